@@ -1,0 +1,41 @@
+# The two commands of the README: `make play` and `make test`.
+PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+            libsdl2-image-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth
+JOBS ?= $(shell nproc)
+CMAKE ?= cmake
+
+.PHONY: deps build debug sanitize play test test-release test-sanitize bench clean
+
+deps:
+	@./scripts/install-deps.sh $(PACKAGES)
+
+build: deps
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build/release -j$(JOBS)
+
+debug: deps
+	$(CMAKE) -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug
+	$(CMAKE) --build build/debug -j$(JOBS)
+
+sanitize: deps
+	$(CMAKE) -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKAKERA_SANITIZE=ON -DKAKERA_BENCH=OFF
+	$(CMAKE) --build build/asan -j$(JOBS)
+
+play: build
+	./build/release/kakera
+
+test-release: build
+	cd build/release && ctest --output-on-failure -j$(JOBS)
+
+test-sanitize: sanitize
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS)
+
+test: test-release test-sanitize
+
+bench: build
+	./build/release/kakera_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,69 @@
+// A small hand-written parser: the option set is fixed and small, and every mistake needs a
+// one-line message of our own.
+#include "app/Args.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kakera {
+
+std::string UsageText() {
+  return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
+         "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
+         "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
+         "              [--ads reward|skip|nofill|showfail] [--consent MODE] [--strict] [--verbose]\n";
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+  ParsedArgs r;
+  RunOptions& o = r.options;
+  auto fail = [&](std::string msg) {
+    if (r.error.empty()) r.error = std::move(msg);
+  };
+  for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        fail("option " + a + " needs a value");
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--strict") o.strict = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--script") { if (auto v = value()) o.script = *v; }
+    else if (a == "--trace") { if (auto v = value()) o.tracePath = *v; }
+    else if (a == "--dump") { if (auto v = value()) o.dumpPath = *v; }
+    else if (a == "--save-dir") { if (auto v = value()) o.saveDir = *v; }
+    else if (a == "--data") { if (auto v = value()) o.dataDir = *v; }
+    else if (a == "--start-scene") { if (auto v = value()) o.startScene = *v; }
+    else if (a == "--system-language") { if (auto v = value()) o.systemLanguage = *v; }
+    else if (a == "--consent") { if (auto v = value()) o.consent = *v; }
+    else if (a == "--ads") {
+      if (auto v = value()) {
+        if (*v != "reward" && *v != "skip" && *v != "nofill" && *v != "showfail")
+          fail("--ads takes reward, skip, nofill or showfail, not '" + *v + "'");
+        o.ads = *v;
+      }
+    } else if (a == "--dt") {
+      if (auto v = value()) {
+        double d = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
+        if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(d) || d < 0.0001 || d > 1.0)
+          fail("--dt takes seconds between 0.0001 and 1, not '" + *v + "'");
+        o.dt = d;
+      }
+    } else {
+      fail("unknown option '" + a + "'");
+    }
+  }
+  if (r.error.empty() && o.headless && o.script.empty() && !o.help) fail("--headless needs --script FILE");
+  if (r.error.empty() && !o.headless && (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
+    fail("--script, --trace and --dump work only with --headless");
+  return r;
+}
+
+}  // namespace kakera

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kakera {
+
+struct RunOptions {
+  bool headless = false;
+  bool help = false;
+  bool strict = false;
+  bool verbose = false;
+  bool fullscreen = false;
+  std::string script;
+  std::string tracePath;
+  std::string dumpPath;
+  std::optional<std::string> saveDir;
+  std::optional<std::string> dataDir;
+  std::string startScene = "TitleScene";
+  std::optional<std::string> systemLanguage;
+  double dt = 1.0 / 60.0;
+  std::string ads = "reward";
+  std::string consent;
+};
+
+struct ParsedArgs {
+  RunOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace kakera

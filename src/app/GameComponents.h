@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kakera {
+class ComponentRegistry;
+// Every component class the game's scenes may name.
+void RegisterGameComponents(ComponentRegistry& registry);
+}  // namespace kakera

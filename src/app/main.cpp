@@ -1,0 +1,51 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Args.h"
+#include "app/GameComponents.h"
+#include "app/Headless.h"
+#include "platform/Component.h"
+
+#ifdef KAKERA_WINDOW
+#include "app/window/Window.h"
+#endif
+
+#ifndef KAKERA_INSTALL_DATA
+#define KAKERA_INSTALL_DATA "/usr/local/share/kakera/data"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace kakera;
+  ParsedArgs parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "kakera: " << parsed.error << "\n" << UsageText();
+    return 2;
+  }
+  const RunOptions& run = parsed.options;
+  if (run.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  EngineOptions options;
+  if (std::string err = MakeEngineOptions(run, KAKERA_INSTALL_DATA, options); !err.empty()) {
+    std::cerr << "kakera: " << err << "\n";
+    return 2;
+  }
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  if (run.headless) return RunHeadless(run, options, registry, std::cerr);
+
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
+    std::cerr << "kakera: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless --script FILE\n";
+    return 1;
+  }
+#ifdef KAKERA_WINDOW
+  return RunWindow(run, options, registry);
+#else
+  std::cerr << "kakera: this build has no window; run with --headless --script FILE\n";
+  return 1;
+#endif
+}

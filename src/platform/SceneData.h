@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/Time.h"
+
+namespace kakera {
+
+class ComponentRegistry;
+struct HandlerEntry;
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// "Component.Handler" or "Component.Handler(arg)", checked against the registry at load.
+struct CallDef {
+  std::string comp;
+  std::string handler;
+  std::string arg;
+  const HandlerEntry* entry = nullptr;
+  std::string Text() const;
+};
+
+struct TweenEvent {
+  Micros at = 0;
+  CallDef call;
+};
+
+// Cosmetic tween: never touches shown flags or logical rects.
+struct TweenDef {
+  std::optional<std::pair<float, float>> to;    // absolute local position
+  std::optional<std::pair<float, float>> move;  // offset from where it starts
+  std::optional<std::pair<float, float>> fade;  // alpha from, to
+  std::optional<std::pair<float, float>> scale;
+  Micros duration = 0;
+  std::vector<TweenEvent> events;  // sorted by time
+};
+
+struct Look {
+  std::optional<std::uint32_t> color;  // RGBA
+  std::optional<std::uint32_t> textColor;
+  std::string emoji;
+  std::string shape;  // "rect" (default), "round", "none"
+  float fontSize = 0;
+};
+
+struct ObjectDef {
+  std::string name;
+  int parent = -1;
+  Rect rect;
+  bool shown = true;
+  bool blocks = false;
+  bool survive = false;
+  std::vector<CallDef> calls;
+  Look look;
+  std::string textKey;
+  std::string label;
+  std::string picture;
+  std::unordered_map<std::string, TweenDef> triggers;
+  std::optional<TweenDef> clip;
+};
+
+struct ComponentDef {
+  std::string cls;
+  int object = -1;
+  std::unordered_map<std::string, std::vector<std::string>> lists;  // field -> names
+  std::unordered_map<std::string, std::string> singles;            // field -> name or setting
+};
+
+struct SceneData {
+  std::string name;
+  std::string source;  // file it came from, for messages
+  std::vector<ObjectDef> objects;  // parents before children
+  std::vector<ComponentDef> components;
+  std::unordered_map<std::string, float> mixer;  // initial decibels of named parameters
+};
+
+// Parses and checks one scene file. Throws DataError listing every problem found.
+SceneData ParseSceneData(std::string_view text, const std::string& source,
+                         const ComponentRegistry& registry);
+
+// "line L, column C" for a byte offset, for JSON errors.
+std::string DescribeOffset(std::string_view text, std::size_t offset);
+
+}  // namespace kakera

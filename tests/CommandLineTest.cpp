@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs the real binary through /bin/sh; the arguments here are fixed test strings.
+Result Kakera(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " KAKERA_BINARY " " + args + " 2>&1";
+  Result r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+TEST(CommandLine, BadInvocationsExitWithOneLine) {
+  std::string script = ::testing::TempDir() + "/cli.script";
+  std::ofstream(script) << "wait 0.1\nexpect scene TitleScene\n";
+  const std::string fixtures = std::string(KAKERA_SOURCE_DIR) + "/tests/fixtures/data";
+  struct Case {
+    std::string args;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"--headless --script " + script + " --save-dir " + ::testing::TempDir(), 0, ""},
+      {"--bogus", 2, "kakera: unknown option '--bogus'"},
+      {"--headless", 2, "kakera: --headless needs --script FILE"},
+      {"--headless --script", 2, "kakera: option --script needs a value"},
+      {"--headless --script " + script + " --dt 0", 2, "kakera: --dt takes seconds between 0.0001 and 1, not '0'"},
+      {"--headless --script " + script + " --ads maybe", 2, "kakera: --ads takes reward, skip, nofill or showfail, not 'maybe'"},
+      {"--trace t.jsonl", 2, "kakera: --script, --trace and --dump work only with --headless"},
+      {"--headless --script /no/such.script", 2, "kakera: cannot read script '/no/such.script'"},
+      {"--headless --script " + script + " --data /no/such", 2, "kakera: data folder '/no/such' has no scenes/ folder"},
+      {"--headless --script " + script + " --data " + fixtures + " --start-scene FixtureB", 2,
+       fixtures + "/scenes/FixtureB.json: component Beta on 'bManager': unknown component class 'Beta'"},
+      {"--headless --script " + script + " --start-scene Nowhere", 2, ""},
+  };
+  for (const auto& c : cases) {
+    Result r = Kakera(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    if (!c.line.empty()) {
+      EXPECT_EQ(FirstLine(r.out), c.line) << c.args;
+    }
+  }
+}
+
+TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
+  Result r = Kakera("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(FirstLine(r.out).find("no display found"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "platform/Errors.h"
+
+using kakera::testing::Harness;
+using Lines = std::vector<std::string>;
+
+TEST(Lifecycle, StartSteps_RunInOrderAcrossComponents) {
+  Harness h;
+  EXPECT_EQ(h.Take(), (Lines{"0.000 SceneStart FixtureA", "0.000 Log Alpha start", "0.000 Log Beta start",
+                             "0.000 Log Alpha restore", "0.000 Log Beta restore", "0.000 Log Alpha started",
+                             "0.000 Log Beta started"}));
+}
+
+TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
+  Harness h;
+  h.alpha().chatty = true;
+  h.Call("Alpha", "Zero");  // due in the next frame
+  h.Call("Alpha", "GoB");   // deferred to the end of the next frame
+  h.engine->SetShown(h.alpha().cover, false);
+  float x, y;
+  h.Centre("door", x, y);
+  h.engine->QueueTap(x, y);
+  h.Take();
+  h.Frames(1);
+  EXPECT_EQ(h.Take({"Press", "Log", "Invoke", "SceneStart"}),
+            (Lines{"0.017 Press door", "0.017 Log Alpha.Press", "0.017 Log Alpha update", "0.017 Invoke Alpha.StepA",
+                   "0.017 Log Alpha.StepA", "0.000 SceneStart FixtureB", "0.000 Log Beta start",
+                   "0.000 Log Beta restore", "0.000 Log Beta started"}));
+  EXPECT_EQ(h.engine->scene().name, "FixtureB");
+}
+
+TEST(Scheduler, DueTimeThenSchedulingOrder_SameNameStepsEachRun) {
+  Harness h;
+  h.Call("Alpha", "Ties");
+  h.Take();
+  h.Frames(60);
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"0.200 Invoke Alpha.StepC", "0.500 Invoke Alpha.StepA",
+                                       "0.500 Invoke Alpha.StepB", "0.500 Invoke Alpha.StepA"}));
+}
+
+TEST(Scheduler, DelayZeroRunsNextFrame_EvenWhenScheduledByAStep) {
+  Harness h;
+  h.Call("Alpha", "ZeroChain");
+  h.Take();
+  h.Frames(3);
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"0.017 Invoke Alpha.Zero", "0.033 Invoke Alpha.StepA"}));
+}
+
+TEST(Scheduler, UnknownHandlerNameFailsAtSchedule) {
+  Harness h;
+  try {
+    h.Call("Alpha", "BadSchedule");
+    FAIL() << "no error";
+  } catch (const kakera::LogicError& e) {
+    EXPECT_NE(std::string(e.what()).find("Alpha: Schedule of unknown handler 'Nope'"), std::string::npos);
+  }
+}
+
+TEST(SceneLoad, PendingStepsDieWithTheirScene_SurvivorsKeepTheirs) {
+  Harness h;
+  h.Call("Alpha", "LaterA");   // 1.0 s, dies with FixtureA
+  h.Call("Keeper", "Plan");    // 2.0 s, survives
+  h.Frames(30);                // t = 0.5
+  h.Call("Alpha", "GoB");
+  h.Frames(1);
+  ASSERT_EQ(h.engine->scene().name, "FixtureB");
+  EXPECT_NE(h.engine->scene().FindComponent("Keeper"), nullptr);
+  EXPECT_EQ(h.engine->scene().Find("keeper") >= 0, true);
+  h.Take();
+  h.Frames(120);
+  // 2.0 - 0.517 s of the old scene's time remain.
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"1.483 Invoke Keeper.Survive"}));
+}
+
+TEST(SceneLoad, TwoRequestsInOneFrameLoadOnceTheLast) {
+  Harness h;
+  h.Take();
+  h.Call("Alpha", "GoTwice");
+  h.Frames(1);
+  EXPECT_EQ(h.Take({"LoadScene", "SceneStart"}),
+            (Lines{"0.000 LoadScene FixtureB", "0.000 LoadScene FixtureA", "0.000 SceneStart FixtureA"}));
+  EXPECT_EQ(h.engine->scene().name, "FixtureA");
+}
+
+TEST(SceneLoad, UnknownSceneFailsAtTheRequest) {
+  Harness h;
+  EXPECT_THROW(h.Call("Alpha", "GoNowhere"), kakera::LogicError);
+}
+
+TEST(HitTest, CoverBlocksUntilHidden_HiddenCoverBlocksNothing) {
+  Harness h;
+  float x, y;
+  h.Centre("door", x, y);
+  int cover = h.engine->scene().Find("cover");
+  EXPECT_EQ(h.engine->Tap(x, y), cover);
+  EXPECT_EQ(h.alpha().count, 0);
+  h.Call("Alpha", "HideCover");
+  EXPECT_EQ(h.engine->Tap(x, y), h.engine->scene().Find("door"));
+  EXPECT_EQ(h.alpha().count, 1);
+  // "both" lies under the hidden ghostCover; both of its calls run in order.
+  h.Take();
+  h.Centre("both", x, y);
+  h.engine->Tap(x, y);
+  EXPECT_EQ(h.Take({"Press", "Log"}), (Lines{"0.000 Press both", "0.000 Log Alpha.StepA", "0.000 Log Beta.Ping"}));
+}
+
+TEST(HitTest, HiddenParentHidesChildren) {
+  Harness h;
+  h.Call("Alpha", "HideCover");
+  float x, y;
+  h.Centre("door", x, y);
+  h.engine->SetShown(kakera::SceneObject{h.engine->scene().Find("root")}, false);
+  EXPECT_EQ(h.engine->Tap(x, y), -1);
+  EXPECT_FALSE(h.engine->scene().Visible(h.engine->scene().Find("doorKnob")));
+}
+
+TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
+  Harness h;
+  h.Take();
+  h.Call("Alpha", "Chime");
+  h.Call("Alpha", "Unbound");
+  EXPECT_EQ(h.Take({"PlaySe", "Log"}), (Lines{"0.000 PlaySe SE[1] chime", "0.000 Log Alpha: SE[7] is not bound"}));
+}
+
+TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
+  Harness h;
+  h.engine->PlayClip(kakera::AnimationHandle{kakera::SceneObject{h.engine->scene().Find("lamp2")}});
+  h.Take();
+  h.Frames(40);
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"0.250 Invoke Alpha.StepC"}));
+  EXPECT_FLOAT_EQ(h.engine->VisualOf(h.engine->scene().Find("lamp2")).alpha, 1.0f);
+}
+
+TEST(Operations, OpenUrlTakesOnlyWebAddresses) {
+  struct Case {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://example.org/kakera", true}, {"HTTP://example.org", true},  {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},       {"https://", false},           {"https://-x.org", false},
+      {"https://a.org/ b", false},          {"https://a.org/\n", false},   {"mailto:a@b.c", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kakera::IsOpenableUrl(c.url), c.ok) << c.url;
+  Harness h;
+  std::vector<std::string> opened;
+  h.engine->SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
+  h.alpha().url = "file:///etc/passwd";
+  h.Call("Alpha", "Open");
+  h.alpha().url = "https://example.org/kakera";
+  h.Call("Alpha", "Open");
+  EXPECT_EQ(opened, (Lines{"https://example.org/kakera"}));
+}
+
+TEST(Operations, QuitRunsEveryQuitStep) {
+  Harness h;
+  h.Take();
+  h.engine->Quit();
+  EXPECT_EQ(h.Take({"Log"}), (Lines{"0.000 Log Alpha quit", "0.000 Log Beta quit"}));
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "platform/Errors.h"
+
+namespace {
+
+using kakera::DataError;
+
+// Loads one scene text on the fixture classes and returns every problem reported.
+std::vector<std::string> Problems(const std::string& text) {
+  kakera::ComponentRegistry reg;
+  kakera::fixture::RegisterFixtures(reg);
+  kakera::EngineOptions o;
+  o.dataDir = kakera::testing::FixtureData();
+  kakera::Engine engine(reg, o);
+  try {
+    engine.library().AddText(text, "bad.json");
+    engine.Start("Bad");
+  } catch (const DataError& e) {
+    return e.problems();
+  }
+  return {};
+}
+
+const char* kManagers =
+    R"({"name": "lamp1"}, {"name": "lamp2"}, {"name": "cover"}, {"name": "door"},
+       {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1", "lamp2"], "SE": ["a", "b"]}}]})";
+
+std::string Scene(const std::string& objects) { return R"({"scene": "Bad", "objects": [)" + objects + "]}"; }
+
+TEST(SceneFile, EachProblemHasOneClearMessage) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"good", Scene(kManagers), ""},
+      {"malformed", "{\"scene\": \"Bad\",\n  \"objects\": [ {\"name\": } ]}", "bad.json: line 2, column 25: malformed JSON"},
+      {"unknown handler", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha.Nope"]})"),
+       "bad.json: object 'b': unknown handler 'Alpha.Nope'"},
+      {"unknown class in a call", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Gamma.X"]})"),
+       "bad.json: object 'b': unknown component 'Gamma' in call 'Gamma.X'"},
+      {"malformed call", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Press"]})"),
+       "bad.json: object 'b': malformed call 'Press' (expected Component.Handler)"},
+      {"argument to a plain handler", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Press(1)"]})j"),
+       "bad.json: object 'b': handler 'Alpha.Press' takes no argument"},
+      {"missing argument", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha.Say"]})"),
+       "bad.json: object 'b': handler 'Alpha.Say' needs an argument"},
+      {"duplicate object", Scene(std::string(kManagers) + R"(, {"name": "door"})"), "bad.json: object 'door': duplicate object name"},
+      {"missing parent", Scene(std::string(kManagers) + R"(, {"name": "x", "parent": "nowhere"})"),
+       "bad.json: object 'x': parent 'nowhere' not found (a parent must come before its children)"},
+      {"unknown object for a field", Scene(R"({"name": "lamp1"}, {"name": "lamp2"}, {"name": "cover"},
+         {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1", "lamp2"], "SE": ["a", "b"]}}]})"),
+       "bad.json: Alpha.door: no object named 'door'"},
+      {"unknown object in a list", Scene(R"({"name": "lamp1"}, {"name": "cover"}, {"name": "door"},
+         {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1", "lamp9"], "SE": ["a", "b"]}}]})"),
+       "bad.json: Alpha.lamps: no object named 'lamp9'"},
+      {"array too short", Scene(R"({"name": "lamp1"}, {"name": "cover"}, {"name": "door"},
+         {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1"], "SE": ["a", "b"]}}]})"),
+       "bad.json: Alpha.lamps: array too short: 1 entries, the code uses 2"},
+      {"unknown field", Scene(std::string(kManagers) + R"(, {"name": "n", "components": [{"class": "Beta", "bind": {"colour": "x"}}]})"),
+       "bad.json: Beta.colour: the component has no such field"},
+      {"unknown class", Scene(std::string(kManagers) + R"(, {"name": "n", "components": [{"class": "Gamma"}]})"),
+       "bad.json: component Gamma on 'n': unknown component class 'Gamma'"},
+      {"misspelt key", Scene(std::string(kManagers) + R"(, {"name": "n", "buton": ["Alpha.Press"]})"),
+       "bad.json: object 'n': unknown key 'buton'"},
+      {"bad rect", Scene(std::string(kManagers) + R"(, {"name": "n", "rect": [0, 0, -5, 1]})"),
+       "bad.json: object 'n': 'rect' must be [x, y, width, height] with width and height not negative"},
+      {"no name", Scene(std::string(kManagers) + R"(, {"rect": [0, 0, 5, 1]})"), "bad.json: objects[5]: an object needs a \"name\""},
+      {"no scene name", R"({"objects": []})", "bad.json: top level: missing \"scene\" name"},
+  };
+  for (const auto& c : cases) {
+    auto problems = Problems(c.text);
+    if (std::string(c.message).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.what << ": " << (problems.empty() ? "" : problems[0]);
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.what << (problems.empty() ? "" : ": " + problems[0]);
+    EXPECT_EQ(problems[0].substr(0, std::string(c.message).size()), c.message) << c.what;
+  }
+}
+
+TEST(SceneFile, AllProblemsAreReportedTogether) {
+  auto problems = Problems(Scene(R"({"name": "a"}, {"name": "a"}, {"name": "b", "parent": "zz", "button": ["Alpha.Nope"]})"));
+  EXPECT_EQ(problems.size(), 3u);
+}
+
+TEST(SceneFile, ABadNextSceneLeavesTheRunningOneWhole) {
+  kakera::testing::Harness h;
+  h.engine->library().AddText(Scene(R"({"name": "m", "components": [{"class": "Alpha"}]})"), "bad.json");
+  h.engine->LoadScene("Bad");
+  EXPECT_THROW(h.Frames(1), DataError);
+  EXPECT_EQ(h.engine->scene().name, "FixtureA");
+  h.Call("Alpha", "Press");
+  EXPECT_EQ(h.alpha().count, 1);
+}
+
+}  // namespace
