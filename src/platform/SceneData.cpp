@@ -1,13 +1,15 @@
 #include "platform/SceneData.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+
 
 #include "platform/Component.h"
 #include "platform/Errors.h"
+#include "platform/JsonDoc.h"
 
 namespace kakera {
 
-using nlohmann::json;
+using J = JsonDoc::Ref;
 
 std::string CallDef::Text() const {
   std::string s = comp + "." + handler;
@@ -40,12 +42,12 @@ class Parser {
   }
   std::vector<std::string>& problems() { return problems_; }
 
-  bool ParseCall(const std::string& where, const json& j, CallDef& out) {
+  bool ParseCall(const std::string& where, J j, CallDef& out) {
     if (!j.is_string()) {
       Problem(where, "a call must be a string \"Component.Handler\"");
       return false;
     }
-    std::string s = j.get<std::string>();
+    std::string s(j.str());
     std::string body = s;
     if (auto open = s.find('('); open != std::string::npos) {
       if (s.back() != ')') {
@@ -92,22 +94,22 @@ class Parser {
     return true;
   }
 
-  std::optional<std::pair<float, float>> Pair(const std::string& where, const json& t, const char* key) {
-    if (!t.contains(key)) return std::nullopt;
-    const json& v = t[key];
+  std::optional<std::pair<float, float>> Pair(const std::string& where, J t, const char* key) {
+    J v = t.Get(key);
+    if (!v.valid()) return std::nullopt;
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
       Problem(where, std::string("'") + key + "' must be two numbers");
       return std::nullopt;
     }
-    return std::make_pair(v[0].get<float>(), v[1].get<float>());
+    return std::make_pair(static_cast<float>(v[0].number()), static_cast<float>(v[1].number()));
   }
 
-  bool Color(const std::string& where, const json& v, std::optional<std::uint32_t>& out) {
+  bool Color(const std::string& where, J v, std::optional<std::uint32_t>& out) {
     if (!v.is_string()) {
       Problem(where, "a colour must be a string \"#rrggbb\" or \"#rrggbbaa\"");
       return false;
     }
-    std::string s = v.get<std::string>();
+    std::string s(v.str());
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
         s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
       Problem(where, "bad colour '" + s + "'");
@@ -118,39 +120,39 @@ class Parser {
     return true;
   }
 
-  TweenDef Tween(const std::string& where, const json& t) {
+  TweenDef Tween(const std::string& where, J t) {
     TweenDef d;
     if (!t.is_object()) {
       Problem(where, "a tween must be an object");
       return d;
     }
-    for (auto it = t.begin(); it != t.end(); ++it) {
-      static const char* known[] = {"to", "move", "fade", "scale", "duration", "events"};
-      if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
-        Problem(where, "unknown tween key '" + it.key() + "'");
-    }
+    static const std::string_view known[] = {"to", "move", "fade", "scale", "duration", "events"};
+    for (std::size_t k = 0; k < t.size(); ++k)
+      if (std::find(std::begin(known), std::end(known), t.KeyAt(k)) == std::end(known))
+        Problem(where, "unknown tween key '" + std::string(t.KeyAt(k)) + "'");
     d.to = Pair(where, t, "to");
     d.move = Pair(where, t, "move");
     d.fade = Pair(where, t, "fade");
     d.scale = Pair(where, t, "scale");
-    if (t.contains("duration")) {
-      if (!t["duration"].is_number() || t["duration"].get<double>() < 0)
+    if (J dur = t.Get("duration"); dur.valid()) {
+      if (!dur.is_number() || dur.number() < 0)
         Problem(where, "'duration' must be a number of seconds, not negative");
       else
-        d.duration = ToMicros(t["duration"].get<double>());
+        d.duration = ToMicros(dur.number());
     }
-    if (t.contains("events")) {
-      if (!t["events"].is_array()) {
+    if (J events = t.Get("events"); events.valid()) {
+      if (!events.is_array()) {
         Problem(where, "'events' must be a list");
       } else {
-        for (const json& e : t["events"]) {
-          if (!e.is_object() || !e.contains("at") || !e["at"].is_number() || !e.contains("call")) {
+        for (std::size_t k = 0; k < events.size(); ++k) {
+          J e = events[k];
+          if (!e.is_object() || !e.Get("at").is_number() || !e.contains("call")) {
             Problem(where, "an event needs \"at\" (seconds) and \"call\"");
             continue;
           }
           TweenEvent ev;
-          ev.at = ToMicros(e["at"].get<double>());
-          if (ParseCall(where + " event", e["call"], ev.call)) d.events.push_back(std::move(ev));
+          ev.at = ToMicros(e.Get("at").number());
+          if (ParseCall(where + " event", e.Get("call"), ev.call)) d.events.push_back(std::move(ev));
         }
         std::stable_sort(d.events.begin(), d.events.end(),
                          [](const TweenEvent& a, const TweenEvent& b) { return a.at < b.at; });
@@ -159,157 +161,158 @@ class Parser {
     return d;
   }
 
-  void Object(const json& o, SceneData& data, std::unordered_map<std::string, int>& index,
-              std::vector<std::pair<int, const json*>>& comps) {
-    if (!o.is_object() || !o.contains("name") || !o["name"].is_string() ||
-        o["name"].get<std::string>().empty()) {
+  void Object(J o, SceneData& data, std::unordered_map<std::string, int>& index,
+              std::vector<std::pair<int, J>>& comps) {
+    J nameRef = o.Get("name");
+    if (!o.is_object() || !nameRef.is_string() || nameRef.str().empty()) {
       Problem("objects[" + std::to_string(data.objects.size()) + "]", "an object needs a \"name\"");
       return;
     }
     ObjectDef def;
-    def.name = o["name"].get<std::string>();
-    const std::string where = "object '" + def.name + "'";
+    def.name = std::string(nameRef.str());
     if (index.count(def.name)) {
-      Problem(where, "duplicate object name");
+      Problem("object '" + def.name + "'", "duplicate object name");
       return;
     }
-    static const char* known[] = {"name",  "parent", "rect",    "shown",   "blocks",   "survive",
-                                  "button", "look",  "text",    "label",   "picture",  "animator",
-                                  "clip",  "components"};
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
-        Problem(where, "unknown key '" + it.key() + "'");
-
     Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
-    if (o.contains("parent")) {
-      const json& p = o["parent"];
-      auto found = p.is_string() ? index.find(p.get<std::string>()) : index.end();
-      if (found == index.end()) {
-        Problem(where, "parent '" + (p.is_string() ? p.get<std::string>() : p.dump()) +
-                           "' not found (a parent must come before its children)");
-      } else {
-        def.parent = found->second;
-        parentRect = data.objects[def.parent].rect;
+    J rect, button, look, animator, clip, components;
+    for (std::size_t k = 0; k < o.size(); ++k) {
+      std::string_view key = o.KeyAt(k);
+      J v = o.ValueAt(k);
+      auto flag = [&](bool& out) {
+        if (!v.is_boolean()) Problem(Where(def), std::string("'") + std::string(key) + "' must be true or false");
+        else out = v.boolean();
+      };
+      auto text = [&](std::string& out) {
+        if (!v.is_string()) Problem(Where(def), std::string("'") + std::string(key) + "' must be a string");
+        else out = std::string(v.str());
+      };
+      if (key == "name") continue;
+      else if (key == "parent") {
+        auto found = v.is_string() ? index.find(std::string(v.str())) : index.end();
+        if (found == index.end()) {
+          Problem(Where(def), "parent '" + (v.is_string() ? std::string(v.str()) : v.Describe()) +
+                                  "' not found (a parent must come before its children)");
+        } else {
+          def.parent = found->second;
+          parentRect = data.objects[def.parent].rect;
+        }
       }
+      else if (key == "rect") rect = v;
+      else if (key == "shown") flag(def.shown);
+      else if (key == "blocks") flag(def.blocks);
+      else if (key == "survive") flag(def.survive);
+      else if (key == "text") text(def.textKey);
+      else if (key == "label") text(def.label);
+      else if (key == "picture") text(def.picture);
+      else if (key == "button") button = v;
+      else if (key == "look") look = v;
+      else if (key == "animator") animator = v;
+      else if (key == "clip") clip = v;
+      else if (key == "components") components = v;
+      else Problem(Where(def), "unknown key '" + std::string(key) + "'");
     }
+    const std::string where = Where(def);
     def.rect = Rect{0, 0, parentRect.w, parentRect.h};
-    if (o.contains("rect")) {
-      const json& r = o["rect"];
-      bool ok = r.is_array() && r.size() == 4;
-      for (std::size_t i = 0; ok && i < 4; ++i) ok = r[i].is_number();
-      if (!ok || r[2].get<float>() < 0 || r[3].get<float>() < 0)
+    if (rect.valid()) {
+      bool ok = rect.is_array() && rect.size() == 4;
+      for (std::size_t i = 0; ok && i < 4; ++i) ok = rect[i].is_number();
+      if (!ok || rect[2].number() < 0 || rect[3].number() < 0)
         Problem(where, "'rect' must be [x, y, width, height] with width and height not negative");
       else
-        def.rect = Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        def.rect = Rect{static_cast<float>(rect[0].number()), static_cast<float>(rect[1].number()),
+                        static_cast<float>(rect[2].number()), static_cast<float>(rect[3].number())};
     }
-    auto flag = [&](const char* key, bool& out) {
-      if (!o.contains(key)) return;
-      if (!o[key].is_boolean())
-        Problem(where, std::string("'") + key + "' must be true or false");
-      else
-        out = o[key].get<bool>();
-    };
-    flag("shown", def.shown);
-    flag("blocks", def.blocks);
-    flag("survive", def.survive);
-    auto text = [&](const char* key, std::string& out) {
-      if (!o.contains(key)) return;
-      if (!o[key].is_string())
-        Problem(where, std::string("'") + key + "' must be a string");
-      else
-        out = o[key].get<std::string>();
-    };
-    text("text", def.textKey);
-    text("label", def.label);
-    text("picture", def.picture);
-    if (o.contains("button")) {
-      const json& b = o["button"];
-      if (!b.is_array() || b.empty()) {
+    if (button.valid()) {
+      if (!button.is_array() || button.empty()) {
         Problem(where, "'button' must be a non-empty list of calls");
       } else {
-        for (const json& c : b) {
+        for (std::size_t k = 0; k < button.size(); ++k) {
           CallDef call;
-          if (ParseCall(where, c, call)) def.calls.push_back(std::move(call));
+          if (ParseCall(where, button[k], call)) def.calls.push_back(std::move(call));
         }
       }
     }
-    if (o.contains("look")) {
-      const json& l = o["look"];
-      if (!l.is_object()) {
+    if (look.valid()) {
+      if (!look.is_object()) {
         Problem(where, "'look' must be an object");
       } else {
-        for (auto it = l.begin(); it != l.end(); ++it) {
-          const std::string& k = it.key();
-          if (k == "color") Color(where, *it, def.look.color);
-          else if (k == "textColor") Color(where, *it, def.look.textColor);
-          else if (k == "emoji" && it->is_string()) def.look.emoji = it->get<std::string>();
-          else if (k == "shape" && it->is_string()) def.look.shape = it->get<std::string>();
-          else if (k == "fontSize" && it->is_number()) def.look.fontSize = it->get<float>();
-          else Problem(where, "bad look entry '" + k + "'");
+        for (std::size_t k = 0; k < look.size(); ++k) {
+          std::string_view key = look.KeyAt(k);
+          J v = look.ValueAt(k);
+          if (key == "color") Color(where, v, def.look.color);
+          else if (key == "textColor") Color(where, v, def.look.textColor);
+          else if (key == "emoji" && v.is_string()) def.look.emoji = std::string(v.str());
+          else if (key == "shape" && v.is_string()) def.look.shape = std::string(v.str());
+          else if (key == "fontSize" && v.is_number()) def.look.fontSize = static_cast<float>(v.number());
+          else Problem(where, "bad look entry '" + std::string(key) + "'");
         }
       }
     }
-    if (o.contains("animator")) {
-      const json& a = o["animator"];
-      if (!a.is_object()) {
+    if (animator.valid()) {
+      if (!animator.is_object()) {
         Problem(where, "'animator' must map trigger names to tweens");
       } else {
-        for (auto it = a.begin(); it != a.end(); ++it)
-          def.triggers.emplace(it.key(), Tween(where + " trigger '" + it.key() + "'", *it));
+        for (std::size_t k = 0; k < animator.size(); ++k) {
+          std::string trigger(animator.KeyAt(k));
+          def.triggers.emplace(trigger, Tween(where + " trigger '" + trigger + "'", animator.ValueAt(k)));
+        }
       }
     }
-    if (o.contains("clip")) def.clip = Tween(where + " clip", o["clip"]);
+    if (clip.valid()) def.clip = Tween(where + " clip", clip);
 
     int id = static_cast<int>(data.objects.size());
     index.emplace(def.name, id);
     data.objects.push_back(std::move(def));
-    if (o.contains("components")) {
-      const json& cs = o["components"];
-      if (!cs.is_array()) {
+    if (components.valid()) {
+      if (!components.is_array()) {
         Problem(where, "'components' must be a list");
       } else {
-        for (const json& c : cs) comps.emplace_back(id, &c);
+        for (std::size_t k = 0; k < components.size(); ++k) comps.emplace_back(id, components[k]);
       }
     }
   }
 
-  void ParseComponent(int objectId, const json& c, SceneData& data) {
+  static std::string Where(const ObjectDef& def) { return "object '" + def.name + "'"; }
+
+  void ParseComponent(int objectId, J c, SceneData& data) {
     const std::string& owner = data.objects[objectId].name;
-    if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+    if (!c.is_object() || !c.Get("class").is_string()) {
       Problem("object '" + owner + "'", "a component needs a \"class\"");
       return;
     }
     ComponentDef def;
-    def.cls = c["class"].get<std::string>();
+    def.cls = std::string(c.Get("class").str());
     def.object = objectId;
     const std::string where = "component " + def.cls + " on '" + owner + "'";
     if (!registry_.Find(def.cls)) {
       Problem(where, "unknown component class '" + def.cls + "'");
       return;
     }
-    for (auto it = c.begin(); it != c.end(); ++it)
-      if (it.key() != "class" && it.key() != "bind") Problem(where, "unknown key '" + it.key() + "'");
-    if (c.contains("bind")) {
-      const json& b = c["bind"];
+    for (std::size_t k = 0; k < c.size(); ++k)
+      if (c.KeyAt(k) != "class" && c.KeyAt(k) != "bind") Problem(where, "unknown key '" + std::string(c.KeyAt(k)) + "'");
+    if (J b = c.Get("bind"); b.valid()) {
       if (!b.is_object()) {
         Problem(where, "'bind' must map field names to object names, lists or settings");
       } else {
-        for (auto it = b.begin(); it != b.end(); ++it) {
-          if (it->is_string()) {
-            def.singles.emplace(it.key(), it->get<std::string>());
-          } else if (it->is_array()) {
+        for (std::size_t k = 0; k < b.size(); ++k) {
+          std::string field(b.KeyAt(k));
+          J v = b.ValueAt(k);
+          if (v.is_string()) {
+            def.singles.emplace(field, std::string(v.str()));
+          } else if (v.is_array()) {
             std::vector<std::string> names;
             bool ok = true;
-            for (const json& n : *it) {
-              if (!n.is_string()) ok = false;
-              else names.push_back(n.get<std::string>());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+              if (!v[i].is_string()) ok = false;
+              else names.emplace_back(v[i].str());
             }
-            if (!ok) Problem(where, "field '" + it.key() + "': a list holds names only");
-            def.lists.emplace(it.key(), std::move(names));
-          } else if (it->is_number() || it->is_boolean()) {
-            def.singles.emplace(it.key(), it->dump());
+            if (!ok) Problem(where, "field '" + field + "': a list holds names only");
+            def.lists.emplace(field, std::move(names));
+          } else if (v.is_number() || v.is_boolean()) {
+            def.singles.emplace(field, v.Describe());
           } else {
-            Problem(where, "field '" + it.key() + "': expected a name, a list or a setting");
+            Problem(where, "field '" + field + "': expected a name, a list or a setting");
           }
         }
       }
@@ -327,44 +330,45 @@ class Parser {
 
 SceneData ParseSceneData(std::string_view text, const std::string& source,
                          const ComponentRegistry& registry) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string msg = e.what();
-    if (auto p = msg.find("]: "); p != std::string::npos) msg = msg.substr(p + 3);
-    std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    throw DataError({source + ": " + DescribeOffset(text, offset) + ": malformed JSON: " + msg});
-  }
+  JsonDoc doc;
+  std::string error;
+  std::size_t offset = 0;
+  if (!doc.Parse(text, error, offset))
+    throw DataError({source + ": " + DescribeOffset(text, offset) + ": malformed JSON: " + error});
+  J root = doc.root();
   Parser p(source, registry);
   SceneData data;
   data.source = source;
   if (!root.is_object()) throw DataError({source + ": the file must hold one JSON object"});
-  for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "scene" && it.key() != "objects" && it.key() != "mixer")
-      p.Problem("top level", "unknown key '" + it.key() + "'");
-  if (!root.contains("scene") || !root["scene"].is_string() || root["scene"].get<std::string>().empty())
+  for (std::size_t k = 0; k < root.size(); ++k) {
+    std::string_view key = root.KeyAt(k);
+    if (key != "scene" && key != "objects" && key != "mixer")
+      p.Problem("top level", "unknown key '" + std::string(key) + "'");
+  }
+  J name = root.Get("scene");
+  if (!name.is_string() || name.str().empty())
     p.Problem("top level", "missing \"scene\" name");
   else
-    data.name = root["scene"].get<std::string>();
-  if (root.contains("mixer")) {
-    const json& m = root["mixer"];
+    data.name = std::string(name.str());
+  if (J m = root.Get("mixer"); m.valid()) {
     if (!m.is_object()) p.Problem("mixer", "must map parameter names to decibels");
     else
-      for (auto it = m.begin(); it != m.end(); ++it) {
-        if (!it->is_number()) p.Problem("mixer", "parameter '" + it.key() + "' must be a number");
-        else data.mixer[it.key()] = it->get<float>();
+      for (std::size_t k = 0; k < m.size(); ++k) {
+        if (!m.ValueAt(k).is_number()) p.Problem("mixer", "parameter '" + std::string(m.KeyAt(k)) + "' must be a number");
+        else data.mixer[std::string(m.KeyAt(k))] = static_cast<float>(m.ValueAt(k).number());
       }
   }
   std::unordered_map<std::string, int> index;
-  std::vector<std::pair<int, const json*>> comps;
-  if (!root.contains("objects") || !root["objects"].is_array()) {
+  std::vector<std::pair<int, J>> comps;
+  J objects = root.Get("objects");
+  if (!objects.is_array()) {
     p.Problem("top level", "missing \"objects\" list");
   } else {
-    data.objects.reserve(root["objects"].size());
-    for (const json& o : root["objects"]) p.Object(o, data, index, comps);
+    data.objects.reserve(objects.size());
+    index.reserve(objects.size());
+    for (std::size_t k = 0; k < objects.size(); ++k) p.Object(objects[k], data, index, comps);
   }
-  for (auto& [id, c] : comps) p.ParseComponent(id, *c, data);
+  for (auto& [id, c] : comps) p.ParseComponent(id, c, data);
   if (!p.problems().empty()) throw DataError(std::move(p.problems()));
   return data;
 }
