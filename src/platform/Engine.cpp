@@ -198,8 +198,9 @@ Visual Engine::VisualOf(int obj) const { return scene_->nodes[obj].visual; }
 void Engine::MovePanel(SceneObject panel, double x, double y) {
   Node& n = NodeOf(panel, "MovePanel");
   trace_.Op("MovePanel").Num("x", x).Num("y", y);
+  // Panel positions count y upwards, as the rooms' layout does; rects count it downwards.
   n.rect.x = static_cast<float>(x);
-  n.rect.y = static_cast<float>(y);
+  n.rect.y = static_cast<float>(-y);
   // A running move of the panel ends where the logic puts it.
   auto& tw = scene_->tweens;
   tw.erase(std::remove_if(tw.begin(), tw.end(),

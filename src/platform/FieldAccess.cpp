@@ -70,6 +70,7 @@ class Dumper : public FieldVisitor, public BindingVisitor {
   }
   void IntArray(std::string_view n, std::vector<int>& v) override { out_[std::string(n)] = v; }
   void Text(std::string_view n, std::string& v) override { out_[std::string(n)] = v; }
+  void Handle(std::string_view n, SceneObject o) override { out_[std::string(n)] = Name(o); }
 
   void Object(std::string_view f, SceneObject& o, Need) override { out_[std::string(f)] = Name(o); }
   void Objects(std::string_view f, std::vector<SceneObject>& v, std::size_t) override {

@@ -19,6 +19,8 @@ class FieldVisitor {
   virtual void Enum(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
   virtual void IntArray(std::string_view name, std::vector<int>& values) = 0;
   virtual void Text(std::string_view name, std::string& value) = 0;
+  // A handle fetched at run time (animator, the component's own source): dumped, never set.
+  virtual void Handle(std::string_view, SceneObject) {}
 };
 
 enum class Need { Required, Optional };

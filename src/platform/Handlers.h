@@ -47,6 +47,13 @@ class HandlerRegistry {
                [f](Component& c, std::string_view) { f(static_cast<T&>(c)); });
   }
 
+  // A table row taking a text argument (trigger names from animation events and buttons).
+  template <class T, class F>
+  HandlerRegistry& AddText(std::string name, F f) {
+    return Put(std::move(name), ArgKind::Text,
+               [f](Component& c, std::string_view a) { f(static_cast<T&>(c), std::string(a)); });
+  }
+
   const HandlerEntry* Find(std::string_view name) const;
   const std::vector<const HandlerEntry*>& All() const { return order_; }
 

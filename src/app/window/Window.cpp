@@ -1,12 +1,309 @@
+// The window's main loop: real-time frames, input mapped onto the canvas, drawing only when
+// something changed, and long sleeps while nothing is due.
 #include "app/window/Window.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/window/Audio.h"
+#include "app/window/Fonts.h"
+#include "app/window/Layout.h"
+#include "app/window/Renderer.h"
+#include "platform/Engine.h"
+#include "platform/Errors.h"
+#include "platform/UrlOpener.h"
 
 namespace kakera {
 
-int RunWindow(const RunOptions&, const EngineOptions&, const ComponentRegistry&) {
-  std::cerr << "kakera: the window is not built yet; run with --headless --script FILE\n";
-  return 1;
+namespace {
+
+using namespace window;
+
+constexpr Micros kAnimationFrame = 16667;  // 60 frames a second while something moves
+constexpr Micros kIdleFrame = 50000;       // per-frame steps still run while nothing is due
+constexpr Micros kMaxStep = 100000;        // a stall (window drag, debugger) is not a time jump
+
+Micros WallMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void PrintLog(std::string_view level, std::string_view text) { std::cerr << level << ": " << text << '\n'; }
+
+// Init and quit of SDL and SDL_ttf, in that order.
+struct SdlSession {
+  bool ok = false;
+  SdlSession() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kakera");
+    // The software renderer's frames go straight to the window, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 && TTF_Init() == 0;
+  }
+  ~SdlSession() {
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+  }
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// KAKERA_SCREENSHOT=file.png (or .bmp) and KAKERA_SCREENSHOT_AFTER=seconds: save what the
+// player sees after that much scene time, then quit.
+struct Screenshot {
+  std::string path;
+  Micros after = 0;
+};
+
+std::optional<Screenshot> ScreenshotFromEnvironment(std::string& error) {
+  const char* path = std::getenv("KAKERA_SCREENSHOT");
+  if (!path || !*path) return std::nullopt;
+  Screenshot shot{path, 0};
+  if (const char* after = std::getenv("KAKERA_SCREENSHOT_AFTER"); after && *after) {
+    char* end = nullptr;
+    double s = std::strtod(after, &end);
+    if (*end || !(s >= 0 && s < 3600)) {
+      error = std::string("KAKERA_SCREENSHOT_AFTER takes seconds, not '") + after + "'";
+      return std::nullopt;
+    }
+    shot.after = ToMicros(s);
+  }
+  return shot;
+}
+
+bool SaveFrame(SDL_Renderer* r, const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+  bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
+  if (ok) ok = (bmp ? SDL_SaveBMP(s, path.c_str()) : IMG_SavePNG(s, path.c_str())) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+// Portrait, nine tenths of the screen's height; KAKERA_WINDOW_SIZE=WxH overrides.
+void InitialSize(int& w, int& h) {
+  if (const char* s = std::getenv("KAKERA_WINDOW_SIZE"); s && std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+    return;
+  w = 540;
+  h = 960;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0 || usable.w <= 0) return;
+  h = std::max(480, usable.h * 9 / 10);
+  w = h * 9 / 16;
+  if (w > usable.w * 9 / 10) {
+    w = std::max(270, usable.w * 9 / 10);
+    h = w * 16 / 9;
+  }
+}
+
+// Software drawing by default: a few flat shapes redrawn only on change need no GPU, and a GL
+// driver alone would take more memory and start-up time than the whole game is allowed.
+// SDL_RENDER_DRIVER (e.g. opengl) picks a GPU renderer for very large screens.
+SDL_Renderer* MakeRenderer(SDL_Window* win) {
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+    if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE)) return r;
+  // Video drivers without a plain framebuffer (Wayland) need the GPU.
+  if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return r;
+  return SDL_CreateRenderer(win, -1, 0);
+}
+
+// How long after the last frame the next one must run.
+Micros NextFrameDelay(const Scene& scene) {
+  Micros delay = scene.tweens.empty() ? kIdleFrame : kAnimationFrame;
+  if (!scene.scheduler.empty())
+    delay = std::min(delay, std::max<Micros>(0, scene.scheduler.Sorted().front().due - scene.now));
+  return delay;
+}
+
+class Loop {
+ public:
+  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio,
+       std::optional<Screenshot> shot)
+      : engine_(engine), win_(win), sdl_(sdl), renderer_(renderer), audio_(audio), shot_(std::move(shot)) {}
+
+  int Run() {
+    lastFrame_ = WallMicros();
+    for (;;) {
+      Micros delay = NextFrameDelay(engine_.scene());
+      if (shot_) delay = std::min(delay, std::max<Micros>(0, shot_->after - played_));
+      Micros wait = (dirty_ || frameNow_) ? 0 : lastFrame_ + delay - WallMicros();
+      SDL_Event ev;
+      bool got =
+          wait > 0 ? SDL_WaitEventTimeout(&ev, static_cast<int>((wait + 999) / 1000)) != 0 : SDL_PollEvent(&ev) != 0;
+      for (; got && !quit_; got = SDL_PollEvent(&ev) != 0) Handle(ev);
+      if (quit_) break;
+      if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
+      if (engine_.ConsumeRedraw()) dirty_ = true;
+      bool shoot = shot_ && played_ >= shot_->after;
+      if (dirty_ || shoot) {
+        renderer_.Draw(engine_.scene());
+        if (shoot) {
+          bool saved = SaveFrame(sdl_, shot_->path);
+          if (!saved)
+            std::cerr << "kakera: cannot save the screenshot '" << shot_->path << "': " << SDL_GetError() << '\n';
+          engine_.Quit();
+          return saved ? 0 : 1;
+        }
+        SDL_RenderPresent(sdl_);
+        dirty_ = false;
+        audio_.Open();  // after the first picture is up: opening a device can take a while
+      }
+    }
+    engine_.Quit();
+    return 0;
+  }
+
+ private:
+  void Step() {
+    Micros now = WallMicros();
+    Micros dt = std::min(now - lastFrame_, kMaxStep);
+    lastFrame_ = now;
+    engine_.Frame(dt);
+    played_ += dt;
+    frameNow_ = false;
+  }
+
+  // Taps in output pixels, against the current size: a resize may not be drawn yet.
+  void Tap(float px, float py) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    auto at = ToCanvas(FitCanvas(static_cast<float>(outW), static_cast<float>(outH)), px, py);
+    if (!at) return;  // in the bars
+    engine_.QueueTap(at->first, at->second);
+    frameNow_ = true;
+  }
+
+  void Handle(const SDL_Event& ev) {
+    int outW = 0, outH = 0, winW = 1, winH = 1;
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          dirty_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        renderer_.DropCache();
+        dirty_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // Touches arrive as finger events; their synthesised mouse copies would tap twice.
+        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) break;
+        // Mouse positions are in window points, which differ from pixels on high-density screens.
+        SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+        SDL_GetWindowSize(win_, &winW, &winH);
+        Tap(static_cast<float>(ev.button.x) * static_cast<float>(outW) / static_cast<float>(std::max(winW, 1)),
+            static_cast<float>(ev.button.y) * static_cast<float>(outH) / static_cast<float>(std::max(winH, 1)));
+        break;
+      case SDL_FINGERDOWN:  // normalised to the window
+        SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+        Tap(ev.tfinger.x * static_cast<float>(outW), ev.tfinger.y * static_cast<float>(outH));
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat) Key(ev.key.keysym);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Key(const SDL_Keysym& key) {
+    bool alt = (key.mod & KMOD_ALT) != 0;
+    if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+      bool full = (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      dirty_ = true;
+    } else if (key.sym == SDLK_ESCAPE) {
+      if (frameNow_) Step();  // taps that came first go first
+      int target = EscapeTarget(engine_.scene());
+      if (target < 0) return;
+      engine_.Press(target);
+      frameNow_ = true;  // a load it asked for happens at the end of a frame
+    }
+  }
+
+  Engine& engine_;
+  SDL_Window* win_;
+  SDL_Renderer* sdl_;
+  Renderer& renderer_;
+  MixerAudio& audio_;
+  std::optional<Screenshot> shot_;
+  Micros lastFrame_ = 0;
+  Micros played_ = 0;  // scene time stepped, across scene loads
+  bool dirty_ = true;
+  bool frameNow_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry) {
+  std::string envError;
+  std::optional<Screenshot> shot = ScreenshotFromEnvironment(envError);
+  if (!envError.empty()) {
+    std::cerr << "kakera: " << envError << '\n';
+    return 2;
+  }
+  SdlSession session;
+  if (!session.ok) {
+    std::cerr << "kakera: cannot open a window: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  int w = 0, h = 0;
+  InitialSize(w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (run.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  std::unique_ptr<SDL_Window, WindowDeleter> win(
+      SDL_CreateWindow("Kakera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(win ? MakeRenderer(win.get()) : nullptr);
+  if (!sdl) {
+    std::cerr << "kakera: cannot open a window: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(win.get(), 135, 240);
+
+  Fonts fonts(PrintLog);
+  Renderer renderer(sdl.get(), fonts);
+  MixerAudio audio(PrintLog);
+  try {
+    Engine engine(registry, options);
+    engine.SetUrlOpener([](const std::string& url) {
+      if (!LaunchDesktopOpener(url)) PrintLog("error", "cannot start the desktop opener for " + url);
+    });
+    engine.SetLogSink(PrintLog);
+    engine.SetAudio(&audio);
+    engine.SetAfterLoad([&renderer] { renderer.DropCache(); });
+    try {
+      engine.Start(run.startScene);
+    } catch (const DataError& e) {
+      for (const auto& line : e.problems()) std::cerr << line << '\n';
+      return 2;
+    }
+    return Loop(engine, win.get(), sdl.get(), renderer, audio, std::move(shot)).Run();
+  } catch (const std::exception& e) {
+    std::cerr << "kakera: " << e.what() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace kakera

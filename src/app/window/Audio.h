@@ -1,0 +1,40 @@
+// Sound through SDL_mixer: synthesised effects on their own channels, music on a reserved one.
+#pragma once
+#include <SDL_mixer.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/window/Synth.h"
+#include "platform/Services.h"
+
+namespace kakera::window {
+
+class MixerAudio : public AudioOut {
+ public:
+  // Lines for the log ("info", text).
+  explicit MixerAudio(LogSink log) : log_(std::move(log)) {}
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  // Opens the device and starts the music. Without a device the game stays silent.
+  void Open();
+  void PlayClip(std::string_view clip) override;
+  void SetParam(std::string_view param, double db) override;
+
+ private:
+  void ApplyVolumes();
+
+  LogSink log_;
+  bool open_ = false;
+  std::array<Pcm, kSoundCount> pcm_;  // the chunks point into these
+  std::array<Mix_Chunk*, kSoundCount> chunks_{};
+  Pcm musicPcm_;
+  Mix_Chunk* music_ = nullptr;
+  double musicGain_ = 1, effectGain_ = 1;
+};
+
+}  // namespace kakera::window

@@ -1,0 +1,63 @@
+#include "app/window/Fonts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace kakera::window {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEmojiStrike = 109;  // the colour emoji font has bitmaps of this size only
+
+std::string FindTextFont() {
+  const fs::path noto = "/usr/share/fonts/opentype/noto";
+  std::vector<fs::path> tries{noto / "NotoSansCJK-Regular.ttc"};
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(noto, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find("SansCJK") != std::string::npos && name.find("Regular") != std::string::npos)
+      tries.push_back(e.path());
+  }
+  // Latin and Cyrillic at least, where the CJK font is not installed.
+  tries.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  for (const auto& p : tries)
+    if (fs::is_regular_file(p, ec)) return p.string();
+  return {};
+}
+
+}  // namespace
+
+Fonts::Fonts(const LogSink& log) {
+  if (std::string path = FindTextFont(); path.empty()) {
+    log("error", "no text font found (install fonts-noto-cjk); labels are not drawn");
+  } else if (!(text_ = TTF_OpenFontIndex(path.c_str(), 32, 0))) {  // face 0 of the collection: JP
+    log("error", "cannot open " + path + ": " + TTF_GetError());
+  } else {
+    textPx_ = 32;
+    TTF_SetFontWrappedAlign(text_, TTF_WRAPPED_ALIGN_CENTER);
+  }
+  const std::string emojiPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  if (!(emoji_ = TTF_OpenFont(emojiPath.c_str(), kEmojiStrike)))
+    log("error", "cannot open " + emojiPath + " (install fonts-noto-color-emoji): " + TTF_GetError());
+}
+
+Fonts::~Fonts() {
+  if (text_) TTF_CloseFont(text_);
+  if (emoji_) TTF_CloseFont(emoji_);
+}
+
+SDL_Surface* Fonts::RenderText(const std::string& text, int px, SDL_Color color, int wrapPx) {
+  if (!text_ || text.empty() || px <= 0) return nullptr;
+  if (px != textPx_ && TTF_SetFontSize(text_, px) == 0) textPx_ = px;
+  return TTF_RenderUTF8_Blended_Wrapped(text_, text.c_str(), color, static_cast<Uint32>(std::max(wrapPx, 0)));
+}
+
+SDL_Surface* Fonts::RenderEmoji(const std::string& emoji) {
+  if (!emoji_ || emoji.empty()) return nullptr;
+  return TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace kakera::window

@@ -1,0 +1,52 @@
+// Draws a scene's visible objects from their looks into the letterboxed canvas.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "app/window/Fonts.h"
+#include "app/window/Layout.h"
+#include "platform/Scene.h"
+
+namespace kakera::window {
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, Fonts& fonts) : sdl_(sdl), fonts_(fonts) {}
+  ~Renderer() { DropCache(); }
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears to black and draws the canvas; the caller presents.
+  void Draw(const Scene& scene);
+  // Frees every cached text and emoji texture (a new scene, or lost render targets).
+  void DropCache();
+
+ private:
+  struct Texture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  void DrawNode(const Node& node, const Placed& p);
+  void Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round);
+  void DrawText(const std::string& text, const Look& look, float baseW, float baseH, const SDL_FRect& area, float scale,
+                float alpha);
+  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha);
+  void Blit(const Texture& t, const SDL_FRect& area, float w, float h, float alpha);
+  // The texture made once from make()'s surface; nullptr when nothing could be drawn.
+  const Texture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
+  SDL_FRect ToPixels(const Rect& r) const;
+
+  SDL_Renderer* sdl_;
+  Fonts& fonts_;
+  Letterbox box_;
+  std::unordered_map<std::string, Texture> cache_;
+};
+
+// What a picture without art shows: the last part of its name ("dial_3" -> "3").
+std::string PictureText(const std::string& picture);
+
+}  // namespace kakera::window

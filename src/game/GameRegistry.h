@@ -1,0 +1,9 @@
+#pragma once
+// Each area of GameManager registers its own handler names.
+#include "platform/Handlers.h"
+
+namespace kakera {
+void RegisterStartupHandlers(HandlerRegistry& h);
+void RegisterNavigationHandlers(HandlerRegistry& h);
+void RegisterTriggerHandlers(HandlerRegistry& h);
+}  // namespace kakera

@@ -1,0 +1,42 @@
+// Fields of GameManager as the dump, the script and the scene see them, all from the .def lists.
+#include <string>
+
+#include "game/GameManager.h"
+
+namespace kakera {
+
+void GameManager::VisitFields(FieldVisitor& v) {
+  v.Int("RoomNo", RoomNo);
+  v.Int("KScore", KScore);
+#define GM_FLAG(name, saved) v.Bool(#name, name);
+#include "game/GameFlags.def"
+#define GM_DIAL(nn, images, pictures, slots, handlers, values) v.IntArray("Ans" #nn "buttonNO", Ans##nn##buttonNO);
+#include "game/DialLocks.def"
+  v.Handle("audioSource", audioSource);
+  v.Handle("adm", adm);
+#define GM_ANIMATOR(field, object) v.Handle(#field, field.obj);
+#define GM_ANIMATION(field, object) v.Handle(#field, field.obj);
+#include "game/GameHandles.def"
+}
+
+void GameManager::VisitBindings(BindingVisitor& b) {
+  // A lock needs one dial image per dial that has both a handler and a value slot, and a
+  // picture per value.
+#define GM_DIAL(nn, images, pictures, slots, handlers, values)                       \
+  b.Objects("Ans" #nn "button_0", Ans##nn##button_0, (handlers) < (slots) ? (handlers) : (slots)); \
+  b.Pictures("Ans" #nn "buttonPicture", Ans##nn##buttonPicture, values);
+#include "game/DialLocks.def"
+  b.Clips(SE_UI, 22);
+  b.Clips(SE_Obj, 31);
+  b.Objects("CI_Setting", CI_Setting);
+  b.Objects("Hint", Hint);
+  b.Objects("hint_Kakera", hint_Kakera);
+  b.Objects("SignNormPiece", SignNormPiece, 20);
+  b.Object("KakeraValue", KakeraValue);
+#define GM_OBJECT(name) b.Object(#name, name);
+#include "game/GameObjects.def"
+}
+
+void GameManager::ShowKScore() { SetLabel(KakeraValue, std::to_string(KScore)); }
+
+}  // namespace kakera

@@ -1,0 +1,10 @@
+#include "save/SaveManager.h"
+
+namespace kakera {
+
+const HandlerRegistry& SaveManager::Handlers() {
+  static const HandlerRegistry none;
+  return none;
+}
+
+}  // namespace kakera

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/SaveService.h"
+
+namespace kakera {
+
+// SoundManager keeps nothing: its switches act on the running game only.
+class SoundManagerSaveType : public SaveType {
+ public:
+  void Write(Component&, SaveWriter&) override {}
+  void Read(Component& comp, SaveReader& in) override;
+};
+
+}  // namespace kakera

@@ -1,0 +1,62 @@
+// The real game's scenes and components, with a private save folder and the trace in memory.
+#pragma once
+#include <unistd.h>
+
+#include <sstream>
+
+#include "Harness.h"
+#include "app/GameComponents.h"
+#include "game/GameManager.h"
+
+namespace kakera::testing {
+
+inline std::filesystem::path GameData() { return std::filesystem::path(KAKERA_SOURCE_DIR) / "data"; }
+
+class GameHarness {
+ public:
+  explicit GameHarness(std::string start = "GameScene", std::filesystem::path saveDir = {}) {
+    RegisterGameComponents(registry);
+    if (saveDir.empty()) {
+      static int n = 0;
+      saveDir = std::filesystem::temp_directory_path() /
+                ("kakera-game-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+      std::filesystem::remove_all(saveDir);
+    }
+    EngineOptions o;
+    o.dataDir = GameData();
+    o.saveDir = saveDir;
+    engine = std::make_unique<Engine>(registry, o);
+    engine->trace().Attach(&out);
+    engine->Start(start);
+  }
+  GameManager& gm() { return *dynamic_cast<GameManager*>(engine->scene().FindComponent("GameManager")); }
+  bool Shown(const std::string& name) { return engine->scene().Visible(engine->scene().Find(name)); }
+  bool ActiveSelf(const std::string& name) { return engine->scene().nodes.at(engine->scene().Find(name)).activeSelf; }
+  void Call(const std::string& handler, const std::string& comp = "GameManager") {
+    Component* c = engine->scene().FindComponent(comp);
+    engine->CallScript(*c, *c->Class().handlers->Find(handler), {});
+  }
+  void Wait(double seconds) {
+    Micros end = engine->scene().now + ToMicros(seconds);
+    std::string scene = engine->scene().name;
+    while (engine->scene().now < end && engine->scene().name == scene) engine->FixedFrame();
+  }
+  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) {
+      auto j = nlohmann::json::parse(l);
+      if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
+        lines.push_back(Summary(j));
+    }
+    out.str({});
+    return lines;
+  }
+  std::filesystem::path SaveDir() const { return engine->options().saveDir; }
+
+  ComponentRegistry registry;
+  std::ostringstream out;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace kakera::testing

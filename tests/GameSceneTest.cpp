@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+
+using kakera::testing::GameHarness;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+TEST(GameStart, AFreshGameHasOnlyRoomOneOpen) {
+  GameHarness h;
+  auto& g = h.gm();
+  EXPECT_EQ(g.RoomNo, 1);
+  EXPECT_EQ(g.KScore, 0);
+  int set = 0;
+#define GM_FLAG(name, saved) set += g.name ? 1 : 0;
+#include "game/GameFlags.def"
+  EXPECT_EQ(set, 1);
+  EXPECT_TRUE(g.Flog_Room01);
+#define GM_DIAL(nn, images, pictures, slots, handlers, values) \
+  EXPECT_EQ(g.Ans##nn##buttonNO, std::vector<int>(slots, 0));
+#include "game/DialLocks.def"
+  EXPECT_EQ(h.engine->scene().nodes[g.KakeraValue.id].label, "0");
+  EXPECT_TRUE(h.Shown("whiteIn01"));
+  h.Take();
+  h.Wait(1.6);
+  auto lines = h.Take({"Invoke", "SetShown"});
+  // Items 01..08 rebuilt at 0.1 s, empty; 09 untouched; the cover lifted at 1.5 s with the
+  // tutorial still to come, so the room-1 buttons stay hidden.
+  EXPECT_EQ(lines.front(), "0.100 Invoke GameManager.ItemReturn01");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "0.100 SetShown icon_Item01_0 true"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "0.100 SetShown icon_Item08_1 false"), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("icon_Item09") != std::string::npos; }), 0);
+  EXPECT_EQ(lines.back(), "1.500 SetShown whiteIn01 false");
+  EXPECT_FALSE(h.Shown("moveButtonRoom01"));
+}
+
+// "obj":"name" as the trace writes it.
+std::string Quote(std::string_view name) {
+  std::string s = R"("obj":")";
+  s.append(name);
+  s += '"';
+  return s;
+}
+
+// From the fresh state, walk to a location by its follow-ups only.
+void Walk(GameHarness& h, const std::vector<std::string>& handlers) {
+  for (const auto& hd : handlers) {
+    h.Call(hd);
+    h.Wait(0.35);
+  }
+}
+
+TEST(Navigation, RoomOneToTwoAndBack) {
+  GameHarness h;
+  h.Wait(1.6);
+  h.Take();
+  h.Call("PushButton_Room01Right");
+  EXPECT_EQ(h.Take(), (Lines{"1.600 Call GameManager.PushButton_Room01Right", "1.600 SetShown cutInAns01_01 false",
+                             "1.600 SetShown moveButtonRoom01 false", "1.600 Schedule GameManager.DelayRoom01R 0.3",
+                             "1.600 FireTrigger", "1.600 FireTrigger", "1.600 PlaySe SE_UI[1] ui_open"}));
+  EXPECT_EQ(h.gm().RoomNo, 1) << "the location changes only in the follow-up";
+  h.Wait(0.3);
+  EXPECT_EQ(h.Take({"MovePanel", "SetShown"}),
+            (Lines{"1.900 MovePanel", "1.900 SetShown moveButtonRoom02 true", "1.900 SetShown bg_OutSideR02 true",
+                   "1.900 SetShown bg_OutSideR01 false", "1.900 SetShown room01Wall01 true",
+                   "1.900 SetShown room02Wall01 false", "1.900 SetShown room06Wall01 true"}));
+  EXPECT_EQ(h.gm().RoomNo, 2);
+  Walk(h, {"PushButton_Room02Left"});
+  EXPECT_EQ(h.gm().RoomNo, 1);
+  EXPECT_FALSE(h.ActiveSelf("room01Wall01"));
+  EXPECT_TRUE(h.ActiveSelf("room02Wall01"));
+  EXPECT_FALSE(h.ActiveSelf("bg_OutSideR02"));
+  EXPECT_TRUE(h.Shown("moveButtonRoom01"));
+}
+
+// Every move: its destination, panel position, sound and the one close-up it closes.
+TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
+  struct Move {
+    const char* handler;
+    int from, to;
+    int x, y;
+    bool sound;
+    const char* closes;
+    const char* wall;  // the wall whose animator gets "WallOFF", or ""
+  } moves[] = {
+      {"PushButton_Room01Right", 1, 2, -1000, 0, true, "cutInAns01_01", "room02Wall01"},
+      {"PushButton_Room01Left", 1, 3, 1000, 0, true, "cutInAns02_01", "room03Wall01"},
+      {"PushButton_Room01Down", 1, 4, 0, 1000, true, "cutInAns05_01", "room04Wall01"},
+      {"PushButton_Room01Up", 1, 5, 0, -1000, true, "cutInUse01_01", "room05Wall01"},
+      {"PushButton_Room02Left", 2, 1, 0, 0, true, "", "room01Wall01"},
+      {"PushButton_Room02Down", 2, 6, -1000, 1000, true, "cutInAns08_01", "room06Wall01"},
+      {"PushButton_Room03Right", 3, 1, 0, 0, true, "", "room01Wall01"},
+      {"PushButton_Room03Up", 3, 7, 1000, -1000, true, "cutInAns10_01", "room07Wall01"},
+      {"PushButton_Room04Up", 4, 1, 0, 0, true, "", "room01Wall01"},
+      {"PushButton_Room04Lift", 4, 8, 1000, 1000, true, "cutInAns14_01", "room08Wall01"},
+      {"PushButton_Room05Down", 5, 1, 0, 0, true, "", "room01Wall01"},
+      {"PushButton_Room05Right", 5, 9, -1000, -1000, false, "cutInAns17_01", "room09Wall01"},
+      {"PushButton_Room06Up", 6, 2, -1000, 0, true, "", "room02Wall01"},
+      {"PushButton_Room06Right", 6, 13, -2000, 1000, true, "cutInAns18_01", ""},
+      {"PushButton_Room07Down", 7, 3, 1000, 0, true, "", "room03Wall01"},
+      {"PushButton_Room07Left", 7, 16, 2000, -1000, true, "cutInAns20_01", ""},
+      {"PushButton_Room08Right", 8, 4, 0, 1000, true, "", "room04Wall01"},
+      {"PushButton_Room08Down", 8, 10, 1000, 2000, true, "cutInAns22_01", "room10Wall01"},
+      {"PushButton_Room09Left", 9, 5, 0, -1000, true, "", "room05Wall01"},
+      {"PushButton_Room10Up", 10, 8, 1000, 1000, true, "", "room08Wall01"},
+      {"PushButton_Room10Right", 10, 11, 0, 2000, false, "cutInAns27_01", "room11Wall01"},
+      {"PushButton_Room11Left", 11, 10, 1000, 2000, true, "", "room10Wall01"},
+      {"PushButton_Room11Right", 11, 12, -1000, 2000, true, "cutInAns29_01", "room12Wall01"},
+      {"PushButton_Room12Left", 12, 11, 0, 2000, true, "", "room11Wall01"},
+      {"PushButton_OutSidR01L", 13, 6, -1000, 1000, true, "", "room06Wall01"},
+      {"PushButton_OutSidR01U", 13, 14, -2000, 0, true, "", ""},
+      {"PushButton_OutSidR02D", 14, 13, -2000, 1000, true, "", ""},
+      {"PushButton_OutSidR02U", 14, 15, -2000, -1000, true, "cutInAns24_01", ""},
+      {"PushButton_OutSidR03D", 15, 14, -2000, 0, true, "", ""},
+      {"PushButton_OutSidL01R", 16, 7, 1000, -1000, true, "", "room07Wall01"},
+      {"PushButton_OutSidL01D", 16, 17, 2000, 0, true, "", ""},
+      {"PushButton_OutSidL02U", 17, 16, 2000, -1000, true, "", ""},
+      {"PushButton_OutSidL02D", 17, 18, 2000, 1000, true, "cutInAns25_01", ""},
+      {"PushButton_OutSidL03U", 18, 17, 2000, 0, true, "", ""},
+  };
+  GameHarness h;
+  h.Wait(1.6);
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.handler);
+    h.gm().RoomNo = m.from;
+    h.Take();
+    h.Call(m.handler);
+    auto press = h.out.str();
+    h.Wait(0.3);
+    auto after = h.out.str().substr(press.size());
+    h.Take();
+    EXPECT_EQ(h.gm().RoomNo, m.to);
+    char panel[64];
+    std::snprintf(panel, sizeof panel, R"("op":"MovePanel","x":%d,"y":%d})", m.x, m.y);
+    EXPECT_NE(after.find(panel), std::string::npos) << after;
+    EXPECT_EQ(press.find("\"PlaySe\"") != std::string::npos, m.sound);
+    // A move hides exactly one close-up, the one that opened its way.
+    std::size_t hidden = 0;
+    for (std::size_t p = press.find("\"obj\":\"cutIn"); p != std::string::npos; p = press.find("\"obj\":\"cutIn", p + 1)) ++hidden;
+    EXPECT_EQ(hidden, *m.closes ? 1u : 0u);
+    if (*m.closes) {
+      EXPECT_NE(press.find(Quote(m.closes) + R"(,"shown":false)"), std::string::npos);
+    }
+    bool wallFired = press.find("\"trigger\":\"WallOFF\"") != std::string::npos;
+    EXPECT_EQ(wallFired, *m.wall != 0);
+    if (*m.wall) {
+      EXPECT_NE(press.find(Quote(m.wall) + R"(,"trigger":"WallOFF")"), std::string::npos);
+    }
+  }
+}
+
+TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
+  GameHarness h;
+  h.Take();
+  for (int room : {0, 21, -3}) {
+    h.gm().RoomNo = room;
+    h.gm().DisplayRoom();
+  }
+  EXPECT_TRUE(h.Take().empty());
+}
+
+TEST(Exits, BackToTitleSavesUnderTheBlackCoverThenLoadsTheTitle) {
+  GameHarness h;
+  h.Wait(2.0);
+  h.Take();
+  h.gm().KScore = 4;
+  h.Call("PushButton_GotoTitle");
+  h.gm().KScore = 5;  // changes after the press are still in the save taken 0.01 s later
+  h.Wait(2.1);
+  auto lines = h.Take({"Call", "PlaySe", "Schedule", "SetShown", "Save", "LoadScene", "SceneStart"});
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 7),
+            (Lines{"2.000 Call GameManager.PushButton_GotoTitle", "2.000 PlaySe SE_UI[0] ui_click",
+                   "2.000 Schedule GameManager.LoadTitle01 2", "2.000 SetShown blackOut01 true",
+                   "2.000 Schedule GameManager.AutoSave00 0.01", "2.017 Save", "4.000 LoadScene TitleScene"}));
+  EXPECT_EQ(h.engine->scene().name, "TitleScene");
+  // The next visit finds the saved count.
+  kakera::testing::GameHarness again("GameScene", h.SaveDir());
+  EXPECT_EQ(again.gm().KScore, 5);
+  EXPECT_EQ(again.engine->scene().nodes[again.gm().KakeraValue.id].label, "5");
+  EXPECT_TRUE(again.Shown("whiteIn01"));
+}
+
+TEST(Exits, ConfirmedRestartDeletesAtThePressAndAgainBeforeTheTitle) {
+  GameHarness h;
+  h.gm().SaveProgressNow();
+  h.Take();
+  h.Call("PushButton_Restart");
+  EXPECT_TRUE(h.Shown("RestartCHeck_Base01"));
+  h.Call("PushButton_RestartCheck");
+  h.Wait(2.1);
+  EXPECT_EQ(h.Take({"DeleteSave", "LoadScene"}),
+            (Lines{"0.000 DeleteSave", "0.000 DeleteSave", "2.000 DeleteSave", "2.000 LoadScene TitleScene"}));
+  kakera::testing::GameHarness again("GameScene", h.SaveDir());
+  EXPECT_EQ(again.gm().KScore, 0);
+}
+
+TEST(Exits, TheEndingSceneFollowsThePerfectFlag) {
+  for (bool perfect : {false, true}) {
+    GameHarness h;
+    h.gm().Flog_PerfectEnd = perfect;
+    h.Call("SceneLoad01");
+    h.Wait(0.02);
+    EXPECT_EQ(h.engine->scene().name, perfect ? "PerfectEndScene" : "EndScene");
+  }
+}
+
+TEST(Restore, AGameSavedInRoomTwelveResumesInRoomOneWithItsObjects) {
+  GameHarness h;
+  auto& g = h.gm();
+  g.RoomNo = 12;
+  g.KScore = 7;
+  g.Flog_Item03 = true;
+  g.Flog_Tutorial02 = true;
+  h.engine->SetShown(g.moveButtonRoom01_R, true);  // a way opened for good
+  g.SaveProgressNow();
+  GameHarness again("GameScene", h.SaveDir());
+  auto& r = again.gm();
+  EXPECT_EQ(r.RoomNo, 1);
+  EXPECT_EQ(r.KScore, 7);
+  EXPECT_EQ(again.engine->scene().nodes[r.KakeraValue.id].label, "7");
+  EXPECT_TRUE(again.Shown("whiteIn01"));
+  EXPECT_TRUE(again.ActiveSelf("moveButtonRoom01_R"));
+  again.Wait(1.6);
+  EXPECT_TRUE(again.ActiveSelf("icon_Item03_1"));
+  EXPECT_FALSE(again.ActiveSelf("icon_Item03_0"));
+  EXPECT_TRUE(again.Shown("moveButtonRoom01_R")) << "tutorial done: the room-1 buttons come back at 1.5 s";
+  EXPECT_TRUE(again.Shown("upperUI"));
+}
+
+}  // namespace

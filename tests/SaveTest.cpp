@@ -1,0 +1,562 @@
+// The save file: GameManager's 125 entries, the service end to end on a small scene of its own,
+// bad files, and saves killed half-way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/SaveService.h"
+#include "save/GameManagerSaveType.h"
+#include "save/SaveManager.h"
+#include "save/SaveTypes.h"
+
+namespace fs = std::filesystem;
+using namespace kakera;
+
+namespace {
+
+// --- a small component with its own save type ---
+
+class SaveProbe : public ComponentOf<SaveProbe> {
+ public:
+  static constexpr std::string_view kName = "SaveProbe";
+  static const HandlerRegistry& Handlers() {
+    static const HandlerRegistry none;
+    return none;
+  }
+  int count = 0;
+  bool lit = false;
+  std::string note = "authored";
+  int mirrors = 0;  // extra copies of count, to make a save long and checkable
+};
+
+class SaveProbeType : public SaveType {
+ public:
+  void Write(Component& c, SaveWriter& out) override {
+    auto& p = static_cast<SaveProbe&>(c);
+    out.Int32("count", p.count);
+    out.Bool("lit", p.lit);
+    out.String("note", p.note);
+    for (int i = 0; i < p.mirrors; ++i) out.Int32("mirror", p.count);
+  }
+  void Read(Component& c, SaveReader& in) override {
+    auto& p = static_cast<SaveProbe&>(c);
+    int mirror = 0;
+    while (in.Next()) {
+      if (in.Key() == "count") in.Read(p.count);
+      else if (in.Key() == "lit") in.Read(p.lit);
+      else if (in.Key() == "note") in.Read(p.note);
+      else if (in.Key() == "mirror") in.Read(mirror);
+      else in.Skip();
+    }
+  }
+};
+
+void RegisterOnce() {
+  static const bool done = [] {
+    RegisterSaveTypes();
+    SaveTypes::Register("SaveProbe", std::make_unique<SaveProbeType>());
+    return true;
+  }();
+  (void)done;
+}
+
+constexpr const char* kScene = R"({"scene": "SaveScene", "objects": [
+  {"name": "room"},
+  {"name": "door", "parent": "room"},
+  {"name": "pickup", "parent": "room"},
+  {"name": "hatch", "parent": "room", "shown": false},
+  {"name": "cover", "parent": "room"},
+  {"name": "managers", "components": [
+    {"class": "SaveProbe"}, {"class": "SaveProbe"}, {"class": "SaveManager"},
+    {"class": "SaveService", "bind": {"components": ["SaveProbe", "SoundManager"],
+                                      "keepShown": ["door", "pickup", "hatch"]}}]}
+]})";
+constexpr const char* kBareScene = R"({"scene": "BareScene", "objects": [
+  {"name": "managers", "components": [{"class": "SaveProbe"}]}]})";
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    static int n = 0;
+    path = fs::path(::testing::TempDir()) / ("kakera-save-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path save() const { return path / "AutoSave.es3"; }
+};
+
+// An engine on the save scene, with its log and trace kept.
+struct Rig {
+  explicit Rig(const fs::path& saveDir, const char* sceneText = kScene) {
+    RegisterOnce();
+    registry.Add<SaveProbe>();
+    registry.Add<SaveService>();
+    registry.Add<SaveManager>();
+    EngineOptions options;
+    options.saveDir = saveDir;
+    options.dataDir = "/nonexistent";
+    engine = std::make_unique<Engine>(registry, options);
+    engine->SetLogSink([this](std::string_view level, std::string_view text) {
+      logs.push_back(std::string(level) + ": " + std::string(text));
+    });
+    engine->trace().Attach(&trace);
+    const SceneData& data = engine->library().AddText(sceneText, "test scene");
+    engine->Start(data.name);
+  }
+  SaveProbe& probe(int k = 0) {
+    for (auto& c : engine->scene().components)
+      if (auto* p = dynamic_cast<SaveProbe*>(c.get()); p && k-- == 0) return *p;
+    throw std::runtime_error("no probe");
+  }
+  SaveService& service() { return *SaveService::InScene(*engine); }
+  bool shown(const char* name) { return engine->scene().nodes[engine->scene().Find(name)].activeSelf; }
+  void Show(const char* name, bool v) { engine->SetShown(SceneObject{engine->scene().Find(name)}, v); }
+  std::vector<std::string> Ops(const std::string& op) {
+    std::vector<std::string> out;
+    std::istringstream in(trace.str());
+    for (std::string l; std::getline(in, l);) {
+      auto j = nlohmann::ordered_json::parse(l);
+      if (j["op"] != op) continue;
+      j.erase("t");
+      j.erase("scene");
+      j.erase("op");
+      out.push_back(j.dump());
+    }
+    return out;
+  }
+  int Count(const std::string& level) {
+    int n = 0;
+    for (const auto& l : logs) n += l.rfind(level + ": ", 0) == 0;
+    return n;
+  }
+
+  ComponentRegistry registry;
+  std::unique_ptr<Engine> engine;
+  std::vector<std::string> logs;
+  std::ostringstream trace;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+void WriteAll(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+std::vector<std::string> Files(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A save file whose scene group is given as JSON text.
+std::string FileWith(const std::string& scenes) {
+  return R"({"format": "kakera-save", "version": 1, "scenes": )" + scenes + "}";
+}
+std::string ProbeFile(const std::string& entries, const std::string& shown = "{}") {
+  return FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + entries + R"(}}, "shown": )" + shown +
+                  "}}");
+}
+
+// --- GameManager's entries ---
+
+int SavedFlagCount() {
+  int n = 0;
+#define GM_FLAG(name, saved) n += (saved);
+#include "game/GameFlags.def"
+  return n;
+}
+
+TEST(SaveGameManager, WritesKScoreThenTheSavedFlagsInFileOrder) {
+  GameManager gm;
+  SaveWriter w;
+  GameManagerSaveType().Write(gm, w);
+  const auto& e = w.entries();
+  ASSERT_EQ(e.size(), 125u);
+  ASSERT_EQ(SavedFlagCount(), 124);
+  struct Row {
+    std::size_t position;
+    const char* key;
+  } rows[] = {{1, "KScore"},           {2, "Flog_Room01"},       {13, "Flog_Room12"},  {14, "Flog_OutSideR1"},
+              {19, "Flog_OutSideL3"},  {21, "Flog_Endding"},     {22, "Flog_Character01"}, {27, "Flog_Item01"},
+              {36, "Flog_Kakera01"},   {56, "Flog_KakeraEscapeOK"}, {59, "Flog_Tutorial02"}, {63, "Flog_Ev2_1"},
+              {70, "Flog_Event04_1"},  {81, "Flog_Use01"},       {93, "Flog_Use09"},   {94, "Flog_Ans01"},
+              {116, "Flog_Ans23_1"},   {117, "Flog_Ans23_2"},    {118, "Flog_Ans24"},  {125, "Flog_Ans31"}};
+  for (const auto& r : rows) EXPECT_EQ(e[r.position - 1].key, r.key) << "position " << r.position;
+  EXPECT_EQ(SaveTypeName(e[0]), "int32");
+  std::set<std::string> keys;
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    EXPECT_EQ(SaveTypeName(e[i]), "bool") << e[i].key;
+    keys.insert(e[i].key);
+  }
+  EXPECT_EQ(keys.size(), 124u);
+  EXPECT_FALSE(keys.count("Flog_PerfectEnd"));
+}
+
+// Every value through the file text and into a fresh GameManager, with a pattern and its
+// complement so that each flag is seen both true and false.
+TEST(SaveGameManager, AllValuesSurviveTheFile) {
+  for (bool invert : {false, true}) {
+    GameManager before;
+    before.KScore = invert ? -7 : 20;
+    before.RoomNo = 12;
+    int i = 0;
+#define GM_FLAG(name, saved) before.name = ((i++ % 3 == 0) != invert);
+#include "game/GameFlags.def"
+    SaveWriter w;
+    GameManagerSaveType().Write(before, w);
+    SaveFileData data{{SavedScene{"GameScene", {SavedComponent{"Managers", "GameManager", w.Take()}}, {}}}};
+    std::string error;
+    std::vector<std::string> warnings;
+    auto parsed = ParseSaveFile(FormatSaveFile(data), error, [&](const std::string& t) { warnings.push_back(t); });
+    ASSERT_TRUE(parsed) << error;
+
+    GameManager after;
+    after.RoomNo = 1;
+    SaveReader reader(parsed->scenes.at(0).components.at(0).entries, "GameScene", {});
+    GameManagerSaveType().Read(after, reader);
+    EXPECT_EQ(reader.applied(), 125);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(after.KScore, before.KScore);
+    EXPECT_EQ(after.RoomNo, 1);
+#define GM_FLAG(name, saved) EXPECT_EQ(after.name, (saved) ? before.name : false) << #name << " invert " << invert;
+#include "game/GameFlags.def"
+  }
+}
+
+TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {
+  struct Case {
+    const char* name;
+    const char* entries;
+    int kscore;
+    std::vector<const char*> trueFlags;  // every other saved flag false, Flog_Room01 kept true
+    int warnings;
+  } cases[] = {
+      {"unknown key, later entries still read",
+       R"([{"key":"Bogus","type":"int32","value":1},{"key":"Flog_Room02","type":"bool","value":true}])", 0,
+       {"Flog_Room02"}, 1},
+      {"duplicate key, later wins",
+       R"([{"key":"KScore","type":"int32","value":3},{"key":"Flog_Item01","type":"bool","value":true},
+           {"key":"KScore","type":"int32","value":9},{"key":"Flog_Item01","type":"bool","value":false}])", 9, {}, 0},
+      {"no KScore: it stays 0", R"([{"key":"Flog_Item09","type":"bool","value":true}])", 0, {"Flog_Item09"}, 0},
+      {"stored under the other type",
+       R"([{"key":"KScore","type":"bool","value":true},{"key":"Flog_Room03","type":"int32","value":1},
+           {"key":"Flog_Room04","type":"bool","value":true}])", 0, {"Flog_Room04"}, 2},
+      {"value not of its declared type, or out of range",
+       R"([{"key":"KScore","type":"int32","value":"7"},{"key":"KScore","type":"int32","value":3000000000},
+           {"key":"Flog_Ans01","type":"bool","value":1},{"key":"Flog_Ans02","type":"bool","value":true}])", 0,
+       {"Flog_Ans02"}, 3},
+      {"malformed entries",
+       R"([5,{"key":"KScore","type":"float","value":1.5},{"key":"KScore","type":"int32"},{"type":"bool","value":true},
+           {"key":"KScore","type":"int32","value":-4}])", -4, {}, 4},
+      {"a flag that is never saved is not read",
+       R"([{"key":"Flog_PerfectEnd","type":"bool","value":true},{"key":"RoomNo","type":"int32","value":5}])", 0, {},
+       2},
+      {"a restored score outside 0..20 is kept", R"([{"key":"KScore","type":"int32","value":-2147483648}])",
+       -2147483647 - 1, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    int warnings = 0;
+    SaveWarn warn = [&](const std::string&) { ++warnings; };
+    auto parsed = ParseSaveFile(
+        FileWith(std::string(R"({"GameScene": {"objects": {"M": {"GameManager": )") + c.entries + "}}}}"), error,
+        warn);
+    ASSERT_TRUE(parsed) << error;
+    GameManager gm;
+    gm.Flog_Room01 = true;  // set by the scene start before the restore
+    SaveReader reader(parsed->scenes.at(0).components.at(0).entries, "GameScene/M/GameManager", warn);
+    GameManagerSaveType().Read(gm, reader);
+    EXPECT_EQ(gm.KScore, c.kscore);
+    EXPECT_EQ(warnings, c.warnings);
+    std::set<std::string> want(c.trueFlags.begin(), c.trueFlags.end());
+    want.insert("Flog_Room01");
+#define GM_FLAG(name, saved) EXPECT_EQ(gm.name, want.count(#name) > 0) << #name;
+#include "game/GameFlags.def"
+  }
+}
+
+// --- the service end to end ---
+
+TEST(SaveService, SaveThenRestore_PutsBackEntriesAndKeptShownStates) {
+  TempDir dir;
+  {
+    Rig r(dir.path);
+    r.probe(0).count = 7;
+    r.probe(0).lit = true;
+    r.probe(0).note = "sp\u00e9cial \"quoted\"\n";
+    r.probe(1).count = -3;
+    r.Show("door", false);
+    r.Show("hatch", true);
+    r.Show("cover", false);  // not kept: comes back as authored
+    ASSERT_TRUE(r.service().SaveProgressNow());
+    EXPECT_EQ(r.Ops("Save"), std::vector<std::string>{R"({"file":"AutoSave.es3"})"});
+    EXPECT_EQ(r.logs, std::vector<std::string>{});
+  }
+  // The file is grouped scene -> object -> component, entries in write order.
+  auto j = nlohmann::ordered_json::parse(ReadAll(dir.save()));
+  EXPECT_EQ(j["version"], 1);
+  const auto& scene = j["scenes"]["SaveScene"];
+  EXPECT_EQ(scene["objects"]["managers"]["SaveProbe"][0].dump(), R"({"key":"count","type":"int32","value":7})");
+  EXPECT_EQ(scene["objects"]["managers"]["SaveProbe#2"][0]["value"], -3);
+  EXPECT_EQ(scene["shown"].dump(), R"({"door":false,"pickup":true,"hatch":true})");
+
+  Rig r(dir.path);
+  EXPECT_EQ(r.probe(0).count, 7);
+  EXPECT_TRUE(r.probe(0).lit);
+  EXPECT_EQ(r.probe(0).note, "sp\u00e9cial \"quoted\"\n");
+  EXPECT_EQ(r.probe(1).count, -3);
+  EXPECT_FALSE(r.shown("door"));
+  EXPECT_TRUE(r.shown("pickup"));
+  EXPECT_TRUE(r.shown("hatch"));
+  EXPECT_TRUE(r.shown("cover"));
+  EXPECT_EQ(r.Ops("SetShown"), (std::vector<std::string>{R"({"obj":"door","shown":false})",
+                                                        R"({"obj":"pickup","shown":true})",
+                                                        R"({"obj":"hatch","shown":true})"}));
+  EXPECT_EQ(r.Ops("Restore"), std::vector<std::string>{R"({"file":"AutoSave.es3","entries":6})"});
+  EXPECT_EQ(r.logs, std::vector<std::string>{});
+}
+
+std::string ValidProbeFile() {
+  return ProbeFile(R"([{"key":"count","type":"int32","value":5},{"key":"lit","type":"bool","value":true}])",
+                   R"({"door":false,"hatch":true})");
+}
+
+TEST(SaveService, BadFiles_NeverCrashNorLoseTheFile) {
+  enum class Then { Fresh, Read, MovedAside, LeftInPlace };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Then then;
+    int count;  // the probe's count afterwards (authored 0)
+    bool doorShown;
+    int warnings;
+  } cases[] = {
+      {"valid", ValidProbeFile(), Then::Read, 5, false, 0},
+      {"only some kept objects in the file", ProbeFile("[]", R"({"door":false})"), Then::Read, 0, false, 0},
+      {"unknown key, wrong type, strangers: all skipped, the rest read",
+       ProbeFile(R"([{"key":"colour","type":"string","value":"red"},{"key":"lit","type":"int32","value":1},
+                     {"key":"count","type":"int32","value":8}])",
+                 R"({"door":false,"ghost":true,"pickup":"yes"})"),
+       Then::Read, 8, false, 4},
+      {"component not in the scene",
+       FileWith(R"({"SaveScene": {"objects": {"elsewhere": {"SaveProbe": []}, "managers": {"Nope": []}}}})"),
+       Then::Read, 0, true, 2},
+      {"a flood of unknown keys is logged in brief",
+       ProbeFile("[" + [] {
+         std::string s;
+         for (int i = 0; i < 100; ++i) s += std::string(i ? "," : "") + R"({"key":"x","type":"bool","value":true})";
+         return s;
+       }() + "]"),
+       Then::Read, 0, true, 21},
+      {"truncated", ValidProbeFile().substr(0, ValidProbeFile().size() / 2), Then::MovedAside, 0, true, 0},
+      {"garbage", std::string("\x00\xff\x13garbage{", 11), Then::MovedAside, 0, true, 0},
+      {"empty", "", Then::MovedAside, 0, true, 0},
+      {"JSON of another shape", "[1, 2, 3]", Then::MovedAside, 0, true, 0},
+      {"another format", R"({"scenes": {}})", Then::MovedAside, 0, true, 0},
+      {"a newer version", R"({"format": "kakera-save", "version": 2, "scenes": {}})", Then::MovedAside, 0, true, 0},
+      {"entries not a list", ProbeFile("{}"), Then::MovedAside, 0, true, 0},
+      {"nested without end", std::string(100000, '['), Then::MovedAside, 0, true, 0},
+      {"over 16 MiB", ValidProbeFile() + std::string(16u << 20, ' '), Then::LeftInPlace, 0, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.save(), c.bytes);
+    Rig r(dir.path);
+    EXPECT_EQ(r.probe().count, c.count);
+    EXPECT_EQ(r.shown("door"), c.doorShown);
+    EXPECT_EQ(r.Count("warning"), c.warnings);
+    EXPECT_EQ(r.Ops("Restore").size(), c.then == Then::Read ? 1u : 0u);
+    auto files = Files(dir.path);
+    switch (c.then) {
+      case Then::Fresh:
+      case Then::Read:
+        EXPECT_EQ(r.Count("error"), 0);
+        EXPECT_EQ(files, std::vector<std::string>{"AutoSave.es3"});
+        break;
+      case Then::MovedAside:
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind("AutoSave.es3.corrupt-", 0), 0u) << files[0];
+        EXPECT_EQ(ReadAll(dir.path / files[0]), c.bytes);
+        ASSERT_EQ(r.Count("error"), 1);
+        EXPECT_NE(r.logs.back().find("kept as " + files[0]), std::string::npos) << r.logs.back();
+        break;
+      case Then::LeftInPlace:
+        EXPECT_EQ(files, std::vector<std::string>{"AutoSave.es3"});
+        EXPECT_EQ(fs::file_size(dir.save()), c.bytes.size());
+        ASSERT_EQ(r.Count("error"), 1);
+        EXPECT_NE(r.logs.back().find("over the 16 MiB limit"), std::string::npos) << r.logs.back();
+        break;
+    }
+  }
+}
+
+TEST(SaveService, NoFile_StartsFreshSilently) {
+  TempDir dir;
+  Rig r(dir.path);
+  EXPECT_EQ(r.probe().count, 0);
+  EXPECT_EQ(r.probe().note, "authored");
+  EXPECT_FALSE(r.shown("hatch"));
+  EXPECT_TRUE(r.logs.empty());
+  EXPECT_TRUE(r.Ops("Restore").empty());
+  EXPECT_TRUE(r.Ops("SetShown").empty());
+}
+
+TEST(SaveService, CorruptFilesOfTheSameSecondAreAllKept) {
+  TempDir dir;
+  for (const char* junk : {"junk one", "junk two", "junk three"}) {
+    WriteAll(dir.save(), junk);
+    Rig r(dir.path);
+  }
+  std::set<std::string> kept;
+  for (const auto& f : Files(dir.path)) kept.insert(ReadAll(dir.path / f));
+  EXPECT_EQ(kept, (std::set<std::string>{"junk one", "junk two", "junk three"}));
+}
+
+TEST(SaveService, UnwritableFolder_OneErrorAndTheGameGoesOn) {
+  TempDir dir;
+  WriteAll(dir.path / "plain", "a file, not a folder");
+  fs::create_directories(dir.path / "occupied" / "AutoSave.es3" / "inside");
+  // A path under a regular file cannot be created, even by root.
+  for (fs::path saveDir : {dir.path / "plain" / "saves", dir.path / "occupied"}) {
+    SCOPED_TRACE(saveDir.string());
+    Rig r(saveDir);
+    r.logs.clear();
+    EXPECT_FALSE(r.service().SaveProgressNow());
+    ASSERT_EQ(r.logs.size(), 1u);
+    EXPECT_EQ(r.logs[0].rfind("error: SaveService: progress not saved", 0), 0u) << r.logs[0];
+    EXPECT_TRUE(r.Ops("Save").empty());
+    r.engine->FixedFrame();
+  }
+  EXPECT_EQ(Files(dir.path / "occupied"), std::vector<std::string>{"AutoSave.es3"});  // no temp file left
+}
+
+TEST(SaveService, DeleteSaveFile_RemovesTheFile_AndWithoutOneDoesNothing) {
+  TempDir dir;
+  {
+    Rig r(dir.path);
+    r.probe().count = 4;
+    ASSERT_TRUE(r.service().SaveProgressNow());
+    EXPECT_TRUE(r.service().DeleteSaveFile());
+    EXPECT_FALSE(r.service().DeleteSaveFile());
+    EXPECT_FALSE(r.service().DeleteSaveFile());
+    EXPECT_EQ(r.Ops("DeleteSave"), (std::vector<std::string>{R"({"file":"AutoSave.es3","existed":true})",
+                                                           R"({"file":"AutoSave.es3","existed":false})",
+                                                           R"({"file":"AutoSave.es3","existed":false})"}));
+    EXPECT_TRUE(r.logs.empty());
+    EXPECT_TRUE(Files(dir.path).empty());
+  }
+  Rig r(dir.path);
+  EXPECT_EQ(r.probe().count, 0);
+}
+
+TEST(SaveService, OtherScenesGroupsSurviveASave_ButNotADelete) {
+  TempDir dir;
+  const std::string other = R"("OtherScene": {"objects": {"o": {"SaveProbe": [{"key":"count","type":"int32","value":42}]}}})";
+  WriteAll(dir.save(), FileWith("{" + other + R"(, "SaveScene": {}})"));
+  Rig r(dir.path);
+  ASSERT_TRUE(r.service().SaveProgressNow());
+  auto j = nlohmann::json::parse(ReadAll(dir.save()));
+  EXPECT_EQ(j["scenes"]["OtherScene"]["objects"]["o"]["SaveProbe"][0]["value"], 42);
+  EXPECT_TRUE(j["scenes"].contains("SaveScene"));
+  r.service().DeleteSaveFile();
+  ASSERT_TRUE(r.service().SaveProgressNow());
+  EXPECT_FALSE(nlohmann::json::parse(ReadAll(dir.save()))["scenes"].contains("OtherScene"));
+}
+
+TEST(SaveService, FoundFromAnyComponent_AbsentInASceneWithoutOne) {
+  TempDir dir;
+  Rig with(dir.path);
+  EXPECT_EQ(SaveService::InScene(*with.engine), with.engine->scene().FindComponent("SaveService"));
+  EXPECT_NE(SaveService::InScene(*with.engine), nullptr);
+  Rig without(dir.path, kBareScene);
+  EXPECT_EQ(SaveService::InScene(*without.engine), nullptr);
+}
+
+TEST(SaveManager, LogsQuitWhenTheApplicationQuits) {
+  TempDir dir;
+  Rig r(dir.path);
+  r.engine->Quit();
+  EXPECT_EQ(r.logs, std::vector<std::string>{"info: Quit"});
+}
+
+// A child saves new values in a loop and is killed at random moments; after every kill the
+// file must parse and hold one whole save, never older than the one seen before.
+TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
+  TempDir dir;
+  constexpr int kMirrors = 2000;  // ~100 KB a save, so that kills land inside writes
+  {
+    Rig r(dir.path);
+    r.probe().mirrors = kMirrors;
+    ASSERT_TRUE(r.service().SaveProgressNow());
+  }
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> delayUs(0, 6000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  int kills = 0, midWrite = 0;
+  long last = -1;
+  std::set<long> seen;
+  for (int i = 1; i <= 400 && std::chrono::steady_clock::now() < deadline; ++i) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Rig r(dir.path);
+      r.probe().mirrors = kMirrors;
+      const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      for (int n = i * 100000; std::chrono::steady_clock::now() < stop; ++n) {
+        r.probe().count = n;
+        r.service().SaveProgressNow();
+      }
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ++kills;
+    midWrite += fs::exists(dir.path / ("AutoSave.es3.tmp-" + std::to_string(pid)));
+
+    std::string error;
+    auto data = ParseSaveFile(ReadAll(dir.save()), error, {});
+    ASSERT_TRUE(data) << "after kill " << i << ": " << error;
+    const auto& entries = data->scenes.at(0).components.at(0).entries;
+    ASSERT_EQ(entries.size(), 3u + kMirrors) << "after kill " << i;
+    long count = std::get<std::int32_t>(entries[0].value);
+    for (std::size_t k = 3; k < entries.size(); ++k)
+      ASSERT_EQ(std::get<std::int32_t>(entries[k].value), count) << "mixed saves after kill " << i;
+    ASSERT_GE(count, last) << "an older save came back after kill " << i;
+    last = count;
+    seen.insert(count);
+  }
+  printf("DIAG kills %d midWrite %d seen %zu\n", kills, midWrite, seen.size());
+  EXPECT_GE(kills, 200);
+  EXPECT_GT(seen.size(), 10u) << "the children hardly saved";
+  EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
+  // The next start clears what the killed writers left behind.
+  Rig r(dir.path);
+  EXPECT_EQ(Files(dir.path), std::vector<std::string>{"AutoSave.es3"});
+  EXPECT_EQ(r.probe().count, last);
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Builds data/scenes/GameScene.json from the frame below and the object tables in tables/.
+
+Run from anywhere: python3 tools/gamescene/gen.py. Handler names that GameManager does not
+register yet are left out of the buttons (and listed), so the scene always loads.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUT = os.path.join(ROOT, "data", "scenes", "GameScene.json")
+
+# ---------------------------------------------------------------- the frame
+
+# Location areas on the rooms panel: grid place (x, y), y upwards, 1000 units per step.
+AREAS = [
+    ("area_Room01", 0, 0), ("area_Room02", 1000, 0), ("area_Room03", -1000, 0), ("area_Room04", 0, -1000),
+    ("area_Room05", 0, 1000), ("area_Room06", 1000, -1000), ("area_Room07", -1000, 1000),
+    ("area_Room08", -1000, -1000), ("area_Room09", 1000, 1000), ("area_Room10", -1000, -2000),
+    ("area_Room11", 0, -2000), ("area_Room12", 1000, -2000), ("area_OutSideR01", 2000, -1000),
+    ("area_OutSideR02", 2000, 0), ("area_OutSideR03", 2000, 1000), ("area_OutSideL01", -2000, 1000),
+    ("area_OutSideL02", -2000, 0), ("area_OutSideL03", -2000, -1000), ("area_OutSideT01", 1000, 2000),
+    ("area_OutSideT02", 0, 2000),
+]
+GROUPS = ["moveButtonRoom%02d" % k for k in range(1, 13)] + \
+    ["moveButtonOutSideR%02d" % k for k in range(1, 4)] + ["moveButtonOutSideL%02d" % k for k in range(1, 4)]
+
+# Move buttons per group: (name, handler, direction, gated). Gated buttons start hidden and are
+# shown for good by what opens the way; way-back buttons are always shown with their group.
+MOVES = {
+    1: [("moveButtonRoom01_R", "PushButton_Room01Right", "R", 1), ("moveButtonRoom01_L", "PushButton_Room01Left", "L", 1),
+        ("moveButtonRoom01_D", "PushButton_Room01Down", "D", 1), ("moveButtonRoom01_U", "PushButton_Room01Up", "U", 1)],
+    2: [("moveBackRoom02_L", "PushButton_Room02Left", "L", 0), ("moveButtonRoom02_D", "PushButton_Room02Down", "D", 1)],
+    3: [("moveBackRoom03_R", "PushButton_Room03Right", "R", 0), ("moveButtonRoom03_U", "PushButton_Room03Up", "U", 1)],
+    4: [("moveBackRoom04_U", "PushButton_Room04Up", "U", 0), ("moveButtonRoom04_L", "PushButton_Room04Lift", "L", 1)],
+    5: [("moveBackRoom05_D", "PushButton_Room05Down", "D", 0), ("moveButtonRoom05_R", "PushButton_Room05Right", "R", 1)],
+    6: [("moveBackRoom06_U", "PushButton_Room06Up", "U", 0), ("moveButtonRoom06_R", "PushButton_Room06Right", "R", 1)],
+    7: [("moveBackRoom07_D", "PushButton_Room07Down", "D", 0), ("moveButtonRoom07_L", "PushButton_Room07Left", "L", 1)],
+    8: [("moveBackRoom08_R", "PushButton_Room08Right", "R", 0), ("moveButtonRoom08_D", "PushButton_Room08Down", "D", 1)],
+    9: [("moveBackRoom09_L", "PushButton_Room09Left", "L", 0), ("moveButtonRoom09_Goal", "PushButton_Room09Up", "U", 1)],
+    10: [("moveBackRoom10_U", "PushButton_Room10Up", "U", 0), ("moveButtonRoom10_R", "PushButton_Room10Right", "R", 1)],
+    11: [("moveBackRoom11_L", "PushButton_Room11Left", "L", 0), ("moveButtonRoom11_R", "PushButton_Room11Right", "R", 1)],
+    12: [("moveBackRoom12_L", "PushButton_Room12Left", "L", 0)],
+    13: [("moveBackOutSideR01_L", "PushButton_OutSidR01L", "L", 0), ("moveButtonOutSideR01_U", "PushButton_OutSidR01U", "U", 1)],
+    14: [("moveBackOutSideR02_D", "PushButton_OutSidR02D", "D", 0), ("moveButtonOutSideR02_U", "PushButton_OutSidR02U", "U", 1)],
+    15: [("moveBackOutSideR03_D", "PushButton_OutSidR03D", "D", 0)],
+    16: [("moveBackOutSideL01_R", "PushButton_OutSidL01R", "R", 0), ("moveButtonOutSideL01_D", "PushButton_OutSidL01D", "D", 1)],
+    17: [("moveBackOutSideL02_U", "PushButton_OutSidL02U", "U", 0), ("moveButtonOutSideL02_D", "PushButton_OutSidL02D", "D", 1)],
+    18: [("moveBackOutSideL03_U", "PushButton_OutSidL03U", "U", 0)],
+}
+ARROWS = {"R": "➡️", "L": "⬅️", "U": "⬆️", "D": "⬇️"}
+
+# Panel trigger -> destination location (1-based index into AREAS), for the cosmetic moves.
+TRIGGERS = {
+    "from1to2": 2, "from1to3": 3, "from1to4": 4, "from1to5": 5, "from2to1": 1, "from2to6": 6, "from3to1": 1,
+    "from3to7": 7, "from4to1": 1, "from4to8": 8, "from5to1": 1, "from5to9": 9, "from6to2": 2, "from6toOSR1": 13,
+    "from7to3": 3, "from7toOSL1": 16, "from8to4": 4, "from8to10": 10, "from9to5": 5, "from10to8": 8,
+    "from10to11": 11, "from11to10": 10, "from11to12": 12, "from12to11": 11, "fromOSR1to6": 6,
+    "fromOSR1toOSR2": 14, "fromOSR2toOSR1": 13, "fromOSR2toOSR3": 15, "fromOSR3toOSR2": 14, "fromOSL1to7": 7,
+    "fromOSL1toOSL2": 17, "fromOSL2toOSL1": 16, "fromOSL2toOSL3": 18, "fromOSL3toOSL2": 17,
+}
+
+CANVAS = [0, 0, 1080, 1920]
+ROOM_VIEW = [40, 380, 1000, 1000]
+
+
+def frame_rows():
+    """(name, parent, kind, shown, keep, calls, look) of everything the tables build on."""
+    r = []
+    add = lambda *row: r.append(list(row))
+    add("gameCanvas", "", "group", 1, 0, [], "")
+    add("roomView", "gameCanvas", "group", 1, 0, [], "")
+    add("panelRooms", "roomView", "group", 1, 0, [], "")
+    for side in ("R", "L"):
+        for k in range(1, 5):
+            add("bg_OutSide%s%02d" % (side, k), "roomView", "image", 0 if k == 2 else 1, 0, [], "🌳")
+    for name, _, _ in AREAS:
+        add(name, "panelRooms", "group", 1, 0, [], "")
+    add("bg_SkyT01", "area_OutSideT01", "image", 1, 0, [], "☁️ sky")
+    add("bg_SkyR01", "area_OutSideR03", "image", 1, 0, [], "☁️")
+    add("bg_SkyL01", "area_OutSideL01", "image", 1, 0, [], "☁️")
+    for side, areas in (("R", ("area_OutSideR01", "area_OutSideR02", "area_OutSideR03")),
+                        ("L", ("area_OutSideL01", "area_OutSideL02", "area_OutSideL03"))):
+        for k, area in enumerate(areas, 1):
+            base = "outSide%s%02d" % (side, k)
+            add(base + "_BG00", area, "image", 0, 0, [], "🧱")
+            add(base + "_BG01", area, "image", 1, 0, [], "🪜 landing")
+            add(base + "_Obj01", area, "image", 1, 0, [], "🪴")
+    add("cutInLayer", "gameCanvas", "group", 1, 0, [], "")
+    add("upperUI", "gameCanvas", "group", 0, 0, [], "")
+    add("KakeraValue", "upperUI", "label", 1, 0, [], "0")
+    add("bottomUI", "gameCanvas", "group", 1, 0, [], "")
+    add("overlayLayer", "gameCanvas", "group", 1, 0, [], "")
+    for cover, shown in (("blackOut01", 0), ("blackIn01", 0), ("blackOut02", 0), ("blackIn02", 0),
+                         ("whiteOut01", 0), ("whiteIn01", 1)):
+        add(cover, "overlayLayer", "cover", shown, 0, [], "")
+    add("GameManager", "gameCanvas", "image", 1, 0, [], "")
+    add("SaveManager", "gameCanvas", "image", 1, 0, [], "")
+    add("AdMobManager", "gameCanvas", "image", 1, 0, [], "")
+    return r
+
+
+def late_frame_rows():
+    """Walls and move buttons go last in their areas, so they draw above the room's contents."""
+    r = []
+    add = lambda *row: r.append(list(row))
+    for k in range(1, 13):
+        add("room%02dWall01" % k, "area_Room%02d" % k, "cover", 0 if k == 1 else 1, 0, [], "🧱 wall")
+    for i, group in enumerate(GROUPS):
+        area = AREAS[i][0]
+        add(group, area, "group", 0, 0, [], "")
+        for name, handler, direction, gated in MOVES[i + 1]:
+            add(name, group, "button", 0 if gated else 1, gated, [handler], ARROWS[direction])
+    return r
+
+
+# ---------------------------------------------------------------- tables
+
+def read_tables():
+    rows, arrays = [], {}
+    tdir = os.path.join(HERE, "tables")
+    for fn in sorted(os.listdir(tdir)):
+        if not fn.endswith(".tsv"):
+            continue
+        header = None
+        for n, line in enumerate(open(os.path.join(tdir, fn), encoding="utf-8"), 1):
+            line = line.rstrip("\n")
+            m = re.match(r"#\s*array\s+(\w+)\s*:\s*(.*)$", line)
+            if m:
+                arrays[m.group(1)] = m.group(2).split()
+                continue
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            cells = line.split("\t")
+            if header is None:
+                header = cells
+                continue
+            if len(cells) < 5:
+                sys.exit("%s:%d: expected at least 5 columns" % (fn, n))
+            cells += ["-"] * (7 - len(cells))
+            name, parent, kind, shown, keep, calls, look = [c.strip() for c in cells[:7]]
+            calls = [] if calls in ("", "-") else calls.split()
+            rows.append([name, parent, kind, int(shown), int(keep), calls, "" if look == "-" else look, fn, n])
+    return rows, arrays
+
+
+# ---------------------------------------------------------------- layout
+
+KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
+COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "image": "#6b7d8c",
+           "label": "#00000000", "dial": "#f4efe2"}
+
+
+def registered_names():
+    """Quoted names in src/: the handler names and component class names the code registers."""
+    names = set()
+    for top, _, files in os.walk(os.path.join(ROOT, "src")):
+        for fn in files:
+            if fn.endswith((".cpp", ".h", ".def")):
+                names.update(re.findall(r'"(\w+)"', open(os.path.join(top, fn), encoding="utf-8").read()))
+    return names
+
+
+def main():
+    frame = frame_rows()
+    late = late_frame_rows()
+    table_rows, arrays = read_tables()
+    known = registered_names()
+    rows, where = {}, {}
+    order = []
+    problems = []
+
+    def put(row, origin):
+        name = row[0]
+        if name in rows:
+            a, b = rows[name], row
+            if a[1:5] != b[1:5] or (a[5] and b[5] and a[5] != b[5]):
+                problems.append("%s: %s differs from %s (%s vs %s)" % (origin, name, where[name], a[1:6], b[1:6]))
+            if not a[5] and b[5]:
+                a[5] = b[5]
+            if not a[6] and b[6]:
+                a[6] = b[6]
+            return
+        rows[name] = row[:7]
+        where[name] = origin
+        order.append(name)
+
+    for row in frame:
+        put(row, "frame")
+    for row in table_rows:
+        if row[2] not in KINDS:
+            problems.append("%s:%d: unknown kind %r" % (row[7], row[8], row[2]))
+        put(row[:7], "%s:%d" % (row[7], row[8]))
+    for row in late:
+        put(row, "frame")
+    for name in order:
+        parent = rows[name][1]
+        if parent and parent not in rows:
+            problems.append("%s: %s has unknown parent %s" % (where[name], name, parent))
+    if problems:
+        sys.exit("\n".join(problems))
+
+    children = {}
+    for name in order:
+        children.setdefault(rows[name][1], []).append(name)
+    # A close-up's close button draws above everything else in it, covers included.
+    for kids in children.values():
+        kids.sort(key=lambda c: c.endswith("_CloseButton"))
+
+    rects = {}
+    area_pos = {name: (x, -y) for name, x, y in AREAS}
+    fixed = {"gameCanvas": CANVAS, "roomView": ROOM_VIEW, "panelRooms": [0, 0, 1000, 1000],
+             "cutInLayer": ROOM_VIEW, "upperUI": [0, 0, 1080, 360], "bottomUI": [0, 1400, 1080, 520],
+             "overlayLayer": CANVAS, "KakeraValue": [860, 40, 180, 120],
+             "GameManager": [0, 0, 0, 0], "SaveManager": [0, 0, 0, 0], "AdMobManager": [0, 0, 0, 0]}
+    for k, side in enumerate(("R", "L")):
+        for i in range(1, 5):
+            fixed["bg_OutSide%s%02d" % (side, i)] = [1000 if side == "R" else -40, 100 + (i - 1) * 200, 40, 800]
+    direction_rect = {"R": [880, 420, 110, 160], "L": [10, 420, 110, 160], "U": [420, 10, 160, 110],
+                      "D": [420, 880, 160, 110]}
+    move_dir = {m[0]: m[2] for ms in MOVES.values() for m in ms}
+
+    def layout(parent, box):
+        kids = children.get(parent, [])
+        grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and c not in move_dir
+                and not (rows[c][2] == "group" and c in GROUPS)]
+        cols = max(1, math.ceil(math.sqrt(len(grid))))
+        lines = max(1, math.ceil(len(grid) / cols))
+        cw, ch = box[2] / cols, box[3] / lines
+        for c in kids:
+            if c in fixed:
+                r = fixed[c]
+            elif c in area_pos:
+                r = [area_pos[c][0], area_pos[c][1], 1000, 1000]
+            elif c in move_dir:
+                r = direction_rect[move_dir[c]]
+            elif rows[c][2] in ("cover", "closeup") or c in GROUPS:
+                r = [0, 0, box[2], box[3]]
+            else:
+                i = grid.index(c)
+                col, line = i % cols, i // cols
+                r = [round(col * cw + cw * 0.06, 1), round(line * ch + ch * 0.06, 1), round(cw * 0.88, 1),
+                     round(ch * 0.88, 1)]
+            rects[c] = r
+            layout(c, r)
+
+    layout("", [0, 0, 1080, 1920])
+
+    dials = {}
+    for name in order:
+        m = re.match(r"ans(\d\d)Dial(\d+)$", name)
+        if m:
+            dials.setdefault(m.group(1), []).append((int(m.group(2)), name))
+    left_out = set()
+    objects = []
+    dfs = []
+
+    def walk(parent):
+        for c in children.get(parent, []):
+            dfs.append(c)
+            walk(c)
+
+    walk("")
+    for name in dfs:
+        _, parent, kind, shown, keep, calls, look = rows[name]
+        o = {"name": name}
+        if parent:
+            o["parent"] = parent
+        o["rect"] = rects[name]
+        if not shown:
+            o["shown"] = False
+        bound = []
+        for c in calls:
+            comp, _, handler = c.rpartition(".")
+            if handler not in known or (comp and comp not in known):
+                left_out.add(c)
+                continue
+            bound.append(c if "." in c else "GameManager." + c)
+        if bound:
+            o["button"] = bound
+        elif kind in ("cover", "closeup", "button", "dial"):
+            o["blocks"] = True
+        lk = {}
+        if kind in COLOURS and name not in ("GameManager", "SaveManager", "AdMobManager"):
+            lk["color"] = COLOURS[kind]
+        if look:
+            first = look.split()[0]
+            if any(ord(ch) > 0x2000 for ch in first):
+                lk["emoji"] = first
+                rest = look[len(first):].strip()
+            else:
+                rest = look
+            if rest and kind != "dial":
+                o["label"] = rest
+        if kind == "dial":
+            o["picture"] = "0"
+            lk["textColor"] = "#202020"
+        if kind == "label":
+            lk["shape"] = "none"
+        if lk:
+            o["look"] = lk
+        if name == "panelRooms":
+            o["animator"] = {t: {"to": [-AREAS[i - 1][1], AREAS[i - 1][2]], "duration": 0.3}
+                             for t, i in TRIGGERS.items()}
+        if re.match(r"room\d\dWall01$", name):
+            o["animator"] = {"WallOFF": {"fade": [1, 0], "duration": 0.3}}
+        objects.append(o)
+
+    def obj(name):
+        return next(o for o in objects if o["name"] == name)
+
+    gm = {"class": "GameManager", "bind": {
+        "SE_UI": ["ui_click", "ui_open", "ui_view", "ui_close", "item_get", "ui_refuse", "chime_correct",
+                  "ui_page", "fanfare_big", "ui_tick", "dial_click", "dial_turn", "pc_key", "book_page",
+                  "box_click", "dial_ring", "stair_click", "scoop_click", "stone_click", "lock_click",
+                  "ui_soft", "ui_pop"],
+        "SE_Obj": ["obj_%02d" % k for k in range(31)],
+    }}
+    values = {}
+    for line in open(os.path.join(ROOT, "src", "game", "DialLocks.def")):
+        m = re.match(r"GM_DIAL\((\d\d), (\d+), (\d+), (\d+), (\d+), (\d+)\)", line)
+        if m:
+            values[m.group(1)] = int(m.group(6))
+    for nn, count in values.items():
+        gm["bind"]["Ans%sbutton_0" % nn] = [n for _, n in sorted(dials.get(nn, []))]
+        gm["bind"]["Ans%sbuttonPicture" % nn] = [str(v) for v in range(count)]
+    for field in ("CI_Setting", "Hint", "hint_Kakera", "SignNormPiece"):
+        if field in arrays:
+            gm["bind"][field] = arrays[field]
+    obj("GameManager")["components"] = [gm]
+    keep = [n for n in order if rows[n][4]]
+    obj("SaveManager")["components"] = [{"class": "SaveService", "bind": {"components": ["GameManager"], "keepShown": keep}}]
+    obj("AdMobManager")["components"] = [{"class": "AdMobReward"}]
+
+    scene = {"scene": "GameScene", "mixer": {"BGMVol": 0, "SEVol": 0}, "objects": objects}
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write('{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n')
+        f.write(",\n".join("  " + json.dumps(o, ensure_ascii=False) for o in objects))
+        f.write("\n ]}\n")
+    print("%d objects, %d kept across saves -> %s" % (len(objects), len(keep), os.path.relpath(OUT, ROOT)))
+    if left_out:
+        print("handlers not registered yet, left out of buttons: %d (%s ...)" % (len(left_out), " ".join(sorted(left_out)[:8])))
+
+
+if __name__ == "__main__":
+    main()
