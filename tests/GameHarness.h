@@ -52,6 +52,11 @@ class GameHarness {
     out.str({});
     return lines;
   }
+  // Past the start-up steps (item bar at 0.1 s, white cover at 1.5 s), trace cleared: t = 1.600.
+  void Settle() {
+    Wait(1.6);
+    Take();
+  }
   std::filesystem::path SaveDir() const { return engine->options().saveDir; }
 
   ComponentRegistry registry;

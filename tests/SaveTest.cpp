@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -512,24 +513,32 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     ASSERT_TRUE(r.service().SaveProgressNow());
   }
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayUs(0, 6000);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   int kills = 0, midWrite = 0;
   long last = -1;
-  std::set<long> seen;
   for (int i = 1; i <= 400 && std::chrono::steady_clock::now() < deadline; ++i) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(ready[0]);
       Rig r(dir.path);
       r.probe().mirrors = kMirrors;
       const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       for (int n = i * 100000; std::chrono::steady_clock::now() < stop; ++n) {
         r.probe().count = n;
         r.service().SaveProgressNow();
+        if (n == i * 100000) ::close(ready[1]);  // one save done: the parent may start its timer
       }
       ::_exit(0);
     }
+    ::close(ready[1]);
+    char byte;
+    while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
     ::usleep(static_cast<useconds_t>(delayUs(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -545,13 +554,12 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     long count = std::get<std::int32_t>(entries[0].value);
     for (std::size_t k = 3; k < entries.size(); ++k)
       ASSERT_EQ(std::get<std::int32_t>(entries[k].value), count) << "mixed saves after kill " << i;
-    ASSERT_GE(count, last) << "an older save came back after kill " << i;
+    // This child's first save had finished: nothing older may come back.
+    ASSERT_GE(count, i * 100000L) << "an older save came back after kill " << i;
     last = count;
-    seen.insert(count);
   }
-  printf("DIAG kills %d midWrite %d seen %zu\n", kills, midWrite, seen.size());
-  EXPECT_GE(kills, 200);
-  EXPECT_GT(seen.size(), 10u) << "the children hardly saved";
+  printf("DIAG kills %d midWrite %d\n", kills, midWrite);
+  EXPECT_GE(kills, 100);  // sanitizer builds fork slowly; a plain build does all 400
   EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
   // The next start clears what the killed writers left behind.
   Rig r(dir.path);

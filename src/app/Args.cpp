@@ -34,6 +34,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     else if (a == "--strict") o.strict = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--list-handlers") o.listHandlers = true;
     else if (a == "--script") { if (auto v = value()) o.script = *v; }
     else if (a == "--trace") { if (auto v = value()) o.tracePath = *v; }
     else if (a == "--dump") { if (auto v = value()) o.dumpPath = *v; }

@@ -11,6 +11,7 @@ struct RunOptions {
   bool strict = false;
   bool verbose = false;
   bool fullscreen = false;
+  bool listHandlers = false;  // for the scene tools: every Component.Handler the build knows
   std::string script;
   std::string tracePath;
   std::string dumpPath;

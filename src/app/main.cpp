@@ -26,6 +26,13 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (run.listHandlers) {
+    ComponentRegistry all;
+    RegisterGameComponents(all);
+    for (const ComponentClass* cls : all.All())
+      for (const HandlerEntry* h : cls->handlers->All()) std::cout << cls->name << '.' << h->name << '\n';
+    return 0;
+  }
   EngineOptions options;
   if (std::string err = MakeEngineOptions(run, KAKERA_INSTALL_DATA, options); !err.empty()) {
     std::cerr << "kakera: " << err << "\n";

@@ -1,3 +1,4 @@
+#include "game/Catalogue.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
 
@@ -9,6 +10,12 @@ const HandlerRegistry& GameManager::Handlers() {
     RegisterStartupHandlers(h);
     RegisterNavigationHandlers(h);
     RegisterTriggerHandlers(h);
+    RegisterDialHandlers(h);
+    RegisterStepHandlers(h, kOpenersTable);
+    RegisterStepHandlers(h, kPuzzlesRooms01to04Table);
+    RegisterStepHandlers(h, kPuzzlesRooms05to12Table);
+    RegisterSwitchPanelHandlers(h);
+    RegisterItemUseHandlers(h);
     return h;
   }();
   return r;

@@ -2,6 +2,7 @@
 // The single controller of the game scene: the state of a play-through and every handler of
 // the rooms, locks, items, friends, fragments and hints. One source file per area.
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace kakera {
 
 class AdMobReward;
+struct Step;
 
 class GameManager : public ComponentOf<GameManager> {
  public:
@@ -83,6 +85,14 @@ class GameManager : public ComponentOf<GameManager> {
   void DeleteSaveFile();
 
   void ShowKScore();
+
+  // Plays a step list in order (see game/Steps.h).
+  void Run(std::span<const Step> steps);
+
+  // Dial locks.
+  void PressDial(int lock, int dial);
+  void ChangeDial(int lock, int buttonNo);
+  void ConfirmAnswer(int answer);
 };
 
 }  // namespace kakera

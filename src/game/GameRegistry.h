@@ -6,4 +6,7 @@ namespace kakera {
 void RegisterStartupHandlers(HandlerRegistry& h);
 void RegisterNavigationHandlers(HandlerRegistry& h);
 void RegisterTriggerHandlers(HandlerRegistry& h);
+void RegisterDialHandlers(HandlerRegistry& h);
+void RegisterSwitchPanelHandlers(HandlerRegistry& h);
+void RegisterItemUseHandlers(HandlerRegistry& h);
 }  // namespace kakera

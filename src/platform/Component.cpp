@@ -1,5 +1,7 @@
 #include "platform/Component.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 
@@ -43,6 +45,13 @@ Component* Component::FindComponentOn(SceneObject obj, std::string_view cls) con
 
 void ComponentRegistry::Add(const ComponentClass& cls) {
   if (!map_.emplace(cls.name, &cls).second) throw LogicError("component class registered twice: " + cls.name);
+}
+
+std::vector<const ComponentClass*> ComponentRegistry::All() const {
+  std::vector<const ComponentClass*> all;
+  for (const auto& [name, cls] : map_) all.push_back(cls);
+  std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  return all;
 }
 
 const ComponentClass* ComponentRegistry::Find(std::string_view name) const {

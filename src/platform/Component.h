@@ -99,6 +99,7 @@ class ComponentRegistry {
     Add(T::StaticClass());
   }
   const ComponentClass* Find(std::string_view name) const;
+  std::vector<const ComponentClass*> All() const;
 
  private:
   std::unordered_map<std::string, const ComponentClass*, StringHash, std::equal_to<>> map_;

@@ -47,6 +47,12 @@ class HandlerRegistry {
                [f](Component& c, std::string_view) { f(static_cast<T&>(c)); });
   }
 
+  // A table row taking an integer argument.
+  template <class T, class F>
+  HandlerRegistry& AddInt(std::string name, F f) {
+    return Put(std::move(name), ArgKind::Int,
+               [f](Component& c, std::string_view a) { f(static_cast<T&>(c), ParseIntArg(a)); });
+  }
   // A table row taking a text argument (trigger names from animation events and buttons).
   template <class T, class F>
   HandlerRegistry& AddText(std::string name, F f) {

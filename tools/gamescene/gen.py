@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Builds data/scenes/GameScene.json from the frame below and the object tables in tables/.
 
-Run from anywhere: python3 tools/gamescene/gen.py. Handler names that GameManager does not
-register yet are left out of the buttons (and listed), so the scene always loads.
+Run from anywhere after a build: python3 tools/gamescene/gen.py. Calls to handlers that the
+build does not register yet are left out of the buttons (and counted), so the scene always loads.
 """
 import json
 import math
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -155,21 +156,20 @@ COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "i
            "label": "#00000000", "dial": "#f4efe2"}
 
 
-def registered_names():
-    """Quoted names in src/: the handler names and component class names the code registers."""
-    names = set()
-    for top, _, files in os.walk(os.path.join(ROOT, "src")):
-        for fn in files:
-            if fn.endswith((".cpp", ".h", ".def")):
-                names.update(re.findall(r'"(\w+)"', open(os.path.join(top, fn), encoding="utf-8").read()))
-    return names
+def registered_handlers():
+    """Every Component.Handler the built game registers (kakera --list-handlers)."""
+    exe = os.environ.get("KAKERA_BIN", os.path.join(ROOT, "build", "release", "kakera"))
+    if not os.path.exists(exe):
+        sys.exit("build the game first (make build), or set KAKERA_BIN: %s is missing" % exe)
+    out = subprocess.run([exe, "--list-handlers"], check=True, capture_output=True, text=True).stdout
+    return set(out.split())
 
 
 def main():
     frame = frame_rows()
     late = late_frame_rows()
     table_rows, arrays = read_tables()
-    known = registered_names()
+    known = registered_handlers()
     rows, where = {}, {}
     order = []
     problems = []
@@ -275,8 +275,8 @@ def main():
             o["shown"] = False
         bound = []
         for c in calls:
-            comp, _, handler = c.rpartition(".")
-            if handler not in known or (comp and comp not in known):
+            full = c if "." in c else "GameManager." + c
+            if full not in known:
                 left_out.add(c)
                 continue
             bound.append(c if "." in c else "GameManager." + c)

@@ -1,0 +1,22 @@
+#pragma once
+// Handlers that are nothing but a step list, gathered per area and registered together.
+#include <span>
+
+#include "game/Steps.h"
+
+namespace kakera {
+
+struct StepHandler {
+  const char* name;
+  std::span<const Step> steps;
+};
+
+using G = GameManager;
+
+extern const std::span<const StepHandler> kPuzzlesRooms01to04Table;
+extern const std::span<const StepHandler> kPuzzlesRooms05to12Table;
+extern const std::span<const StepHandler> kOpenersTable;
+
+void RegisterStepHandlers(HandlerRegistry& h, std::span<const StepHandler> table);
+
+}  // namespace kakera
