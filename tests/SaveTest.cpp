@@ -557,6 +557,7 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     // This child's first save had finished: nothing older may come back.
     ASSERT_GE(count, i * 100000L) << "an older save came back after kill " << i;
     last = count;
+    if (getenv("DBG")) printf("kill %d progress %ld\n", i, count - i * 100000L);
   }
   printf("DIAG kills %d midWrite %d\n", kills, midWrite);
   EXPECT_GE(kills, 100);  // sanitizer builds fork slowly; a plain build does all 400

@@ -16,6 +16,14 @@ const HandlerRegistry& GameManager::Handlers() {
     RegisterStepHandlers(h, kPuzzlesRooms05to12Table);
     RegisterSwitchPanelHandlers(h);
     RegisterItemUseHandlers(h);
+    RegisterInventoryHandlers(h);
+    RegisterFriendHandlers(h);
+    RegisterPropHandlers(h);
+    RegisterFragmentHandlers(h);
+    RegisterHintHandlers(h);
+    RegisterOverlayHandlers(h);
+    RegisterTutorialHandlers(h);
+    RegisterEscapeHandlers(h);
     return h;
   }();
   return r;

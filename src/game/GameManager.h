@@ -60,6 +60,7 @@ class GameManager : public ComponentOf<GameManager> {
   void VisitBindings(BindingVisitor& b) override;
   void OnSceneStart() override;
   void OnSceneStarted() override;
+  void Update() override;  // the rewarded-hint check (Hints.cpp)
 
   // Start-up and exits.
   void ItemReturn01();
@@ -74,6 +75,7 @@ class GameManager : public ComponentOf<GameManager> {
 
   // Navigation.
   void DisplayRoom();
+  void DisplayRoof();  // locations 19 and 20, after the panel has moved (Escape.cpp)
   void StartMove(int row);
   void FinishMove(int row);
 

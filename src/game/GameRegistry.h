@@ -9,4 +9,12 @@ void RegisterTriggerHandlers(HandlerRegistry& h);
 void RegisterDialHandlers(HandlerRegistry& h);
 void RegisterSwitchPanelHandlers(HandlerRegistry& h);
 void RegisterItemUseHandlers(HandlerRegistry& h);
+void RegisterInventoryHandlers(HandlerRegistry& h);
+void RegisterFriendHandlers(HandlerRegistry& h);
+void RegisterPropHandlers(HandlerRegistry& h);
+void RegisterFragmentHandlers(HandlerRegistry& h);
+void RegisterHintHandlers(HandlerRegistry& h);
+void RegisterOverlayHandlers(HandlerRegistry& h);
+void RegisterTutorialHandlers(HandlerRegistry& h);
+void RegisterEscapeHandlers(HandlerRegistry& h);
 }  // namespace kakera

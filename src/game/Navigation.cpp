@@ -153,6 +153,7 @@ void GameManager::DisplayRoom() {
   if (p.group) SetShown(this->*p.group, true);
   for (const ObjStep& s : p.scenery)
     if (s.obj) SetShown(this->*s.obj, s.shown);
+  if (RoomNo == OUTST1 || RoomNo == OUTST2) DisplayRoof();
 }
 
 void RegisterNavigationHandlers(HandlerRegistry& h) {
