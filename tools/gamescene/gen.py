@@ -336,11 +336,17 @@ def main():
     obj("SaveManager")["components"] = [{"class": "SaveService", "bind": {"components": ["GameManager"], "keepShown": keep}}]
     obj("AdMobManager")["components"] = [{"class": "AdMobReward"}]
 
-    scene = {"scene": "GameScene", "mixer": {"BGMVol": 0, "SEVol": 0}, "objects": objects}
+    text = '{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n'
+    text += ",\n".join("  " + json.dumps(o, ensure_ascii=False) for o in objects)
+    text += "\n ]}\n"
+    if "--check" in sys.argv:
+        old = open(OUT, encoding="utf-8").read() if os.path.exists(OUT) else ""
+        if old != text:
+            sys.exit("%s is out of date: run python3 tools/gamescene/gen.py" % os.path.relpath(OUT, ROOT))
+        print("%s is up to date" % os.path.relpath(OUT, ROOT))
+        return
     with open(OUT, "w", encoding="utf-8") as f:
-        f.write('{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n')
-        f.write(",\n".join("  " + json.dumps(o, ensure_ascii=False) for o in objects))
-        f.write("\n ]}\n")
+        f.write(text)
     print("%d objects, %d kept across saves -> %s" % (len(objects), len(keep), os.path.relpath(OUT, ROOT)))
     if left_out:
         print("handlers not registered yet, left out of buttons: %d (%s ...)" % (len(left_out), " ".join(sorted(left_out)[:8])))
