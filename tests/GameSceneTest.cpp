@@ -230,3 +230,53 @@ TEST(Restore, AGameSavedInRoomTwelveResumesInRoomOneWithItsObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saves taken half-way through a chain come back playable: transient objects as authored,
+// kept ones as saved, and the start-up shows the room-1 buttons again.
+TEST(Restore, ASaveInTheMiddleOfAChainResumesPlayable) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // handlers called before the save
+    double wait;                      // seconds between the last call and the save
+  } cases[] = {
+      {"during a move", {"PushButton_Room01Right"}, 0.1},
+      {"between a lock's confirmation and its consequence", {"PushButton_Ans1_1", "PushButton_Ans1_1", "PushButton_Ans1_2",
+                                                             "PushButton_Ans1_2", "PushButton_Ans1_2", "PushButton_Ans1_2",
+                                                             "PushButton_Ans1_2", "PushButton_Ans1_3", "PushButton_Ans1_3",
+                                                             "PushButton_Ans1_3", "PushButton_Ans1_3"}, 0.9},
+      {"before a hatch's ladder appears", {"PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1",
+                                           "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_2",
+                                           "PushButton_Ans5_2", "PushButton_Ans5_2"}, 1.45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness h;
+    h.gm().Flog_Tutorial02 = true;
+    h.Settle();
+    h.engine->SetShown(h.gm().moveButtonRoom01_R, true);
+    for (const auto& handler : c.before) h.Call(handler);
+    h.Wait(c.wait);
+    h.gm().SaveProgressNow();
+    GameHarness again("GameScene", h.SaveDir());
+    again.Settle();
+    EXPECT_EQ(again.gm().RoomNo, 1);
+    EXPECT_TRUE(again.Shown("moveButtonRoom01")) << "the room-1 buttons are back";
+    EXPECT_TRUE(again.Shown("moveButtonRoom01_R")) << "a way opened before the save stays open";
+    EXPECT_FALSE(again.Shown("whiteIn01"));
+    EXPECT_FALSE(again.Shown("cutInAns01_01")) << "close-ups start closed";
+    // And the game goes on: the way right still works.
+    again.Call("PushButton_Room01Right");
+    again.Wait(0.35);
+    EXPECT_EQ(again.gm().RoomNo, 2);
+    if (std::string_view(c.what).starts_with("before a hatch")) {
+      EXPECT_TRUE(again.gm().Flog_Room04);
+      EXPECT_FALSE(again.ActiveSelf("cutInAns05Hashigo01")) << "its ladder never came";
+      EXPECT_FALSE(again.ActiveSelf("room01Floor01")) << "the opened hatch stays open";
+      EXPECT_TRUE(again.ActiveSelf("moveButtonRoom01_D"));
+    }
+  }
+}
+
+}  // namespace

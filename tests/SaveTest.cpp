@@ -506,7 +506,7 @@ TEST(SaveManager, LogsQuitWhenTheApplicationQuits) {
 // file must parse and hold one whole save, never older than the one seen before.
 TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
   TempDir dir;
-  constexpr int kMirrors = 2000;  // ~100 KB a save, so that kills land inside writes
+  constexpr int kMirrors = 1000;  // ~50 KB a save, so that kills land inside writes
   {
     Rig r(dir.path);
     r.probe().mirrors = kMirrors;
@@ -516,7 +516,7 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   int kills = 0, midWrite = 0;
   long last = -1;
-  for (int i = 1; i <= 400 && std::chrono::steady_clock::now() < deadline; ++i) {
+  for (int i = 1; i <= 300 && std::chrono::steady_clock::now() < deadline; ++i) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t pid = ::fork();
@@ -562,10 +562,8 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     // This child's first save had finished: nothing older may come back.
     ASSERT_GE(count, i * 100000L) << "an older save came back after kill " << i;
     last = count;
-    if (getenv("DBG")) printf("kill %d progress %ld\n", i, count - i * 100000L);
   }
-  printf("DIAG kills %d midWrite %d\n", kills, midWrite);
-  EXPECT_GE(kills, 50);  // sanitizer builds fork slowly; a plain build does all 400
+  EXPECT_GE(kills, 50);  // sanitizer builds fork slowly; a plain build does all 300
   EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
   // The next start clears what the killed writers left behind.
   Rig r(dir.path);

@@ -189,9 +189,12 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     fs::path aside = k == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(k));
     std::error_code ec;
     if (fs::exists(aside, ec) || ec) continue;
-    // link + unlink never replaces an existing file, unlike rename.
-    if (::link(path.c_str(), aside.c_str()) == 0) {
-      ::unlink(path.c_str());
+    // link + unlink never replaces an existing file, unlike rename; folders without hard
+    // links (FAT) get the rename, the name having been checked just above.
+    int rc = ::link(path.c_str(), aside.c_str());
+    if (rc == 0) ::unlink(path.c_str());
+    else if (errno == EPERM || errno == EOPNOTSUPP) rc = ::rename(path.c_str(), aside.c_str());
+    if (rc == 0) {
       SyncFolder(FolderOf(path));
       return aside;
     }
