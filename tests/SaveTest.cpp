@@ -344,7 +344,7 @@ std::string ValidProbeFile() {
 }
 
 TEST(SaveService, BadFiles_NeverCrashNorLoseTheFile) {
-  enum class Then { Fresh, Read, MovedAside, LeftInPlace };
+  enum class Then { Fresh, Read, MovedAside };
   struct Case {
     const char* name;
     std::string bytes;
@@ -378,7 +378,8 @@ TEST(SaveService, BadFiles_NeverCrashNorLoseTheFile) {
       {"a newer version", R"({"format": "kakera-save", "version": 2, "scenes": {}})", Then::MovedAside, 0, true, 0},
       {"entries not a list", ProbeFile("{}"), Then::MovedAside, 0, true, 0},
       {"nested without end", std::string(100000, '['), Then::MovedAside, 0, true, 0},
-      {"over 16 MiB", ValidProbeFile() + std::string(16u << 20, ' '), Then::LeftInPlace, 0, true, 0},
+      {"over 16 MiB: refused, and kept aside so the next save cannot overwrite it",
+       ValidProbeFile() + std::string(16u << 20, ' '), Then::MovedAside, 0, true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,12 +404,9 @@ TEST(SaveService, BadFiles_NeverCrashNorLoseTheFile) {
         ASSERT_EQ(r.Count("error"), 1);
         EXPECT_NE(r.logs.back().find("kept as " + files[0]), std::string::npos) << r.logs.back();
         break;
-      case Then::LeftInPlace:
-        EXPECT_EQ(files, std::vector<std::string>{"AutoSave.es3"});
-        EXPECT_EQ(fs::file_size(dir.save()), c.bytes.size());
-        ASSERT_EQ(r.Count("error"), 1);
-        EXPECT_NE(r.logs.back().find("over the 16 MiB limit"), std::string::npos) << r.logs.back();
-        break;
+    }
+    if (c.bytes.size() > (16u << 20)) {
+      EXPECT_NE(r.logs.back().find("over the 16 MiB limit"), std::string::npos);
     }
   }
 }

@@ -513,10 +513,16 @@ std::optional<SaveFileData> SaveService::Load() {
   std::uintmax_t size = 0;
   switch (ReadFileBytes(path, bytes, error, size)) {
     case ReadResult::Missing: return std::nullopt;
-    case ReadResult::TooLarge:
+    case ReadResult::TooLarge: {
+      // Kept aside like a corrupt file, so the next save cannot overwrite it.
+      std::string moveError;
+      auto aside = MoveAside(path, moveError);
       e.Log("error", "SaveService: " + path.string() + " is " + std::to_string(size) +
-                         " bytes, over the 16 MiB limit; not read, starting fresh");
+                         " bytes, over the 16 MiB limit; not read" +
+                         (aside ? ", kept as " + aside->filename().string() : ", could not move it aside (" + moveError + ")") +
+                         ", starting fresh");
       return std::nullopt;
+    }
     case ReadResult::Failed:
       e.Log("error", "SaveService: cannot read " + path.string() + ": " + error + "; starting fresh");
       return std::nullopt;
