@@ -5,7 +5,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
-.PHONY: deps build debug sanitize play test test-release test-sanitize bench clean
+.PHONY: deps build debug sanitize play test test-release test-sanitize bench fuzz clean
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -33,6 +33,13 @@ test-sanitize: sanitize
 	  ctest --output-on-failure -j$(JOBS)
 
 test: test-release test-sanitize
+
+fuzz: deps
+	$(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKAKERA_FUZZ=ON \
+	  -DKAKERA_WINDOW=OFF -DKAKERA_BENCH=OFF
+	$(CMAKE) --build build/fuzz -j$(JOBS) --target SaveReaderFuzz SceneLoaderFuzz
+	./build/fuzz/SaveReaderFuzz -max_total_time=60 -dict=fuzz/save.dict fuzz/corpus/save
+	./build/fuzz/SceneLoaderFuzz -max_total_time=60 fuzz/corpus/scene
 
 bench: build
 	./build/release/kakera_bench

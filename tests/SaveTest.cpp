@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/SaveService.h"
+#include "save/ArraySaveTypes.h"
 #include "save/GameManagerSaveType.h"
 #include "save/SaveManager.h"
 #include "save/SaveTypes.h"
@@ -242,6 +243,34 @@ TEST(SaveGameManager, AllValuesSurviveTheFile) {
 #define GM_FLAG(name, saved) EXPECT_EQ(after.name, (saved) ? before.name : false) << #name << " invert " << invert;
 #include "game/GameFlags.def"
   }
+}
+
+TEST(SaveGameManager, AnArrayKeepsEachElementApart) {
+  GameManager a, b, x, y, z;
+  a.KScore = 3;
+  a.Flog_Item05 = true;
+  b.KScore = 11;
+  b.Flog_Ans31 = true;
+  SaveWriter w;
+  GameManagerSaveArrayType array;
+  Component* two[] = {&a, &b};
+  array.Write(two, w);
+  std::vector<SaveEntry> entries = w.Take();
+  EXPECT_EQ(entries.size(), 1u + 2 * 125);
+  EXPECT_EQ(entries[0].key, "Length");
+  EXPECT_EQ(entries[1].key, "[0]KScore");
+  std::vector<std::string> warnings;
+  SaveReader reader(entries, "GameScene", [&](const std::string& t) { warnings.push_back(t); });
+  Component* three[] = {&x, &y, &z};  // one more element than was stored: it keeps its values
+  array.Read(three, reader);
+  EXPECT_EQ(x.KScore, 3);
+  EXPECT_TRUE(x.Flog_Item05);
+  EXPECT_FALSE(x.Flog_Ans31);
+  EXPECT_EQ(y.KScore, 11);
+  EXPECT_TRUE(y.Flog_Ans31);
+  EXPECT_FALSE(y.Flog_Item05);
+  EXPECT_EQ(z.KScore, 0);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {

@@ -53,6 +53,9 @@ class SaveReader {
   bool Read(std::string& out);
   void Skip();
   int applied() const { return applied_; }  // values read into fields
+  const SaveEntry& Current() const { return entries_[pos_]; }
+  const std::string& where() const { return where_; }
+  const SaveWarn& warn() const { return warn_; }
 
  private:
   template <class T>
