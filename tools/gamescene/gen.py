@@ -65,6 +65,13 @@ TRIGGERS = {
     "fromOSL1toOSL2": 17, "fromOSL2toOSL1": 16, "fromOSL2toOSL3": 18, "fromOSL3toOSL2": 17,
 }
 
+# The two slow panel moves of the escape, each ending where DisplayRoom puts the panel 3 s later.
+ROOF_TRIGGERS = {"from9toTopFloor": 19, "fromToptoEnd1": 20}
+# Fades of the introduction's backdrop and of the closing texts on the roof's white cover.
+FADE_CLIPS = {"tutorial_BG01": 1.9}
+FADE_TRIGGERS = {"clearWhiteText01": "ClearText01Off", "clearTextObj01": "ClearText02Off",
+                 "clearTextObj02": "ClearText03Off", "clearTextObj03": "ClearText04Off"}
+
 CANVAS = [0, 0, 1080, 1920]
 ROOM_VIEW = [40, 380, 1000, 1000]
 
@@ -306,6 +313,12 @@ def main():
         if name == "panelRooms":
             o["animator"] = {t: {"to": [-AREAS[i - 1][1], AREAS[i - 1][2]], "duration": 0.3}
                              for t, i in TRIGGERS.items()}
+            o["animator"].update({t: {"to": [-AREAS[i - 1][1], AREAS[i - 1][2]], "duration": 3}
+                                  for t, i in ROOF_TRIGGERS.items()})
+        if name in FADE_CLIPS:
+            o["clip"] = {"fade": [1, 0], "duration": FADE_CLIPS[name]}
+        if name in FADE_TRIGGERS:
+            o["animator"] = {FADE_TRIGGERS[name]: {"fade": [1, 0], "duration": 1}}
         if re.match(r"room\d\dWall01$", name):
             o["animator"] = {"WallOFF": {"fade": [1, 0], "duration": 0.3}}
         objects.append(o)

@@ -1,0 +1,164 @@
+// The introduction of a new game: its pages in time, the skip from each of its states, and the
+// state it leaves for this and later visits.
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+
+using kakera::testing::GameHarness;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const char* const kIntroParts[] = {"tutorial_BG01",  "tutorial_Book01",     "tutorial_Book02",     "tutorial_Book03",
+                                   "tutorial_Book04", "tutorial_Chara01_01", "tutorial_Chara01_02", "tutoSkip01"};
+
+void Tap(GameHarness& h, const std::string& name) {
+  auto& scene = h.engine->scene();
+  int id = scene.Find(name);
+  kakera::Rect r = scene.WorldRect(id);
+  ASSERT_EQ(h.engine->Tap(r.x + r.w / 2, r.y + r.h / 2), id) << name << " is covered";
+}
+
+const std::vector<std::string> kOps = {"Press", "Invoke", "SetShown", "Schedule", "PlaySe", "PlayClip"};
+
+// What both ways out of the introduction leave.
+void ExpectGameOn(GameHarness& h) {
+  auto& g = h.gm();
+  EXPECT_TRUE(g.Flog_Tutorial01);
+  EXPECT_TRUE(g.Flog_Tutorial02);
+  EXPECT_TRUE(g.Flog_Character01);
+  EXPECT_FALSE(h.ActiveSelf("tutorial01"));
+  for (const char* part : kIntroParts) EXPECT_FALSE(h.Shown(part)) << part;
+  EXPECT_TRUE(h.Shown("chara01Room01wait01"));
+  EXPECT_TRUE(h.Shown("upperUI"));
+  EXPECT_TRUE(h.Shown("moveButtonRoom01"));
+  EXPECT_FALSE(h.ActiveSelf("room01BS_Rack01"));
+  Tap(h, "upperMenuButton01");  // nothing of the introduction is left over the game
+}
+
+TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
+  GameHarness h;
+  h.Settle();
+  EXPECT_FALSE(h.Shown("upperUI"));
+  EXPECT_FALSE(h.Shown("moveButtonRoom01"));
+  Tap(h, "tutorial_Book01");
+  h.Wait(1.4);
+  EXPECT_TRUE(h.gm().Flog_Tutorial01);
+  Tap(h, "tutorial_Book03");
+  h.Wait(3.5);
+  EXPECT_EQ(h.Take(kOps), (Lines{
+      "1.600 Press tutorial_Book01",
+      "1.600 SetShown tutorial_Book01 false",
+      "1.600 SetShown tutorial_Book02 true",
+      "1.600 Schedule GameManager.Tutorial_Book03 1",
+      "1.600 PlaySe SE_UI[0] ui_click",
+      "2.600 Invoke GameManager.Tutorial_Book03",
+      "2.600 SetShown tutorial_Book02 false",
+      "2.600 SetShown tutorial_Book03 true",
+      "3.000 Press tutorial_Book03",
+      "3.000 SetShown tutorial_Book03 false",
+      "3.000 SetShown tutorial_Book04 true",
+      "3.000 SetShown tutorial_Chara01_01 true",
+      "3.000 Schedule GameManager.Tutorial_Chara01_02 1.5",
+      "3.000 PlaySe SE_UI[0] ui_click",
+      "4.500 Invoke GameManager.Tutorial_Chara01_02",
+      "4.500 SetShown tutorial_Chara01_02 true",
+      "4.500 SetShown tutorial_Book04 false",
+      "4.500 SetShown tutorial_Chara01_01 false",
+      "4.500 PlayClip tutorial_BG01",
+      "4.500 Schedule GameManager.Tutorial_Chara01_03 1.9",
+      "6.400 Invoke GameManager.Tutorial_Chara01_03",
+      "6.400 PlaySe SE_UI[6] chime_correct",
+      "6.400 SetShown tutorial_Chara01_02 false",
+      "6.400 SetShown chara01Room01wait01 true",
+      "6.400 SetShown tutorial_BG01 false",
+      "6.400 SetShown tutorial01 false",
+      "6.400 SetShown upperUI true",
+      "6.400 SetShown moveButtonRoom01 true",
+      "6.400 SetShown room01BS_Rack01 false",
+      "6.400 SetShown tutoSkip01 false",
+  }));
+  ExpectGameOn(h);
+}
+
+// The skip from each state of the introduction: (handler, then wait) before the skip, and the
+// picture on screen when it is pressed.
+struct SkipCase {
+  const char* state;
+  std::vector<std::pair<const char*, double>> before;
+  const char* showing;
+};
+const SkipCase kSkips[] = {
+    {"page 1", {}, "tutorial_Book01"},
+    {"page 2", {{"PushButton_Tutorial_Book01", 0.5}}, "tutorial_Book02"},
+    {"page 3", {{"PushButton_Tutorial_Book01", 1.2}}, "tutorial_Book03"},
+    {"page 4", {{"PushButton_Tutorial_Book01", 1.2}, {"PushButton_Tutorial_Book03", 0.5}}, "tutorial_Book04"},
+    {"hero alone", {{"PushButton_Tutorial_Book01", 1.2}, {"PushButton_Tutorial_Book03", 2.0}}, "tutorial_Chara01_02"},
+};
+
+TEST(Tutorial, TheSkipEndsItFromEveryState) {
+  for (const SkipCase& c : kSkips) {
+    SCOPED_TRACE(c.state);
+    GameHarness h;
+    h.Settle();
+    for (const auto& [handler, wait] : c.before) {
+      h.Call(handler);
+      h.Wait(wait);
+    }
+    ASSERT_TRUE(h.Shown(c.showing));
+    h.Take();
+    const double s = h.engine->scene().now / 1e6;
+    char at[16];
+    std::snprintf(at, sizeof at, "%.3f ", s);
+    const std::string t = at;
+    Tap(h, "tutoSkip01");
+    EXPECT_EQ(h.Take(kOps), (Lines{t + "Press tutoSkip01", t + "PlaySe SE_UI[6] chime_correct",
+                                   t + "Schedule GameManager.TutorialSkipStart 1", t + "PlayClip tutorial_BG01",
+                                   t + "SetShown tutorial_Book01 false", t + "SetShown tutorial_Book02 false",
+                                   t + "SetShown tutorial_Book03 false", t + "SetShown tutorial_Book04 false",
+                                   t + "SetShown tutorial_Chara01_01 false", t + "SetShown tutoSkip01 false"}));
+    if (std::string(c.showing) != "tutorial_Chara01_02") {
+      EXPECT_FALSE(h.ActiveSelf(c.showing)) << "the page goes at the press";
+    }
+    EXPECT_FALSE(h.gm().Flog_Tutorial02);
+    h.Wait(3.5);
+    Lines rest = h.Take({"Invoke"});
+    std::snprintf(at, sizeof at, "%.3f ", s + 1);
+    EXPECT_NE(std::find(rest.begin(), rest.end(), at + std::string("Invoke GameManager.TutorialSkipStart")), rest.end());
+    ExpectGameOn(h);
+    h.Wait(3);
+    EXPECT_TRUE(h.Take().empty()) << "nothing left to run";
+  }
+}
+
+TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
+  GameHarness h;
+  h.Settle();
+  h.Call("PushButton_Tutorial_Book01");
+  h.Wait(1.2);
+  h.Call("PushButton_Tutorial_Book03");
+  h.Wait(1.6);  // the hero alone, the backdrop fading
+  h.Take();
+  h.Call("PushButton_TutorialSkip01");
+  h.Wait(2);
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"5.400 Invoke GameManager.TutorialSkipStart",
+                                       "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
+  ExpectGameOn(h);
+}
+
+TEST(Tutorial, ALaterVisitStartsInTheGame) {
+  GameHarness h;
+  h.Settle();
+  h.Call("PushButton_TutorialSkip01");
+  h.Wait(1.1);
+  h.gm().SaveProgressNow();
+
+  GameHarness again("GameScene", h.SaveDir());
+  EXPECT_TRUE(again.gm().Flog_Tutorial02);
+  EXPECT_FALSE(again.ActiveSelf("tutorial01"));
+  EXPECT_FALSE(again.Shown("upperUI"));
+  again.Wait(1.6);
+  ExpectGameOn(again);
+}
+
+}  // namespace
