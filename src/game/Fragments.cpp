@@ -55,13 +55,15 @@ bool AllTaken(const G& g, std::size_t count) {
 
 }  // namespace
 
-// No test of the flag: only the hidden pickup keeps a fragment from being counted twice.
+// A pickup shown again after it was taken (a prop or chain run twice) must not count twice:
+// the closing text and the perfect ending need KScore to match the fragments held.
 void GameManager::TakeFragment(std::size_t k) {
   const Fragment& f = kFragments[k];
+  const bool counted = this->*f.flag;
   SetShown(this->*f.object, false);
   PlayClip(this->*f.clip);
   this->*f.flag = true;
-  ++KScore;
+  if (!counted) ++KScore;
   ShowKScore();
   Schedule("PushButton_Kakera01", f.panelAfter);
   SetShown(SignNormPiece[k], true);

@@ -70,10 +70,13 @@ void GameManager::Update() {
   SetShown(blackOut02, false);
 }
 
-// Every hint asked for opens; with none asked for, the reward is spent on nothing.
+// Every hint asked for opens. With none asked for (the dialog was closed first) the reward is
+// spent on nothing, and the cover the frame check raised must not stay over the screen.
 void GameManager::CI_HintOpen01() {
+  bool opened = false;
   for (const Request& r : kRequests) {
     if (!(this->*r.flag)) continue;
+    opened = true;
     SetShown(blackIn02, true);
     SetShown(ADCheckBase01, false);
     SetShown(hintBase01, true);
@@ -82,6 +85,7 @@ void GameManager::CI_HintOpen01() {
     Schedule("BlackInOff01", r.coverOff);
   }
   if (admscript) admscript->rewardHint = false;
+  if (!opened) SetShown(blackIn02, false);
 }
 
 void GameManager::BlackInOff01() {
