@@ -53,6 +53,13 @@ bool AllTaken(const G& g, std::size_t count) {
   return std::all_of(std::begin(kFragments), std::begin(kFragments) + count, [&](const Fragment& f) { return g.*f.flag; });
 }
 
+const Step kEscapeMark[] = {Show(&G::UI_kakeraEscape01), Clip(&G::AnimKakeraEscapeOK)};
+const Step kPerfectMark[] = {Show(&G::UI_kakeraPerfect01), Clip(&G::AnimKakeraPerfect)};
+const StepHandler kMarks[] = {
+    {"KakeraEscapeEf01", kEscapeMark},
+    {"KakeraPerfectEf01", kPerfectMark},
+};
+
 }  // namespace
 
 // A pickup shown again after it was taken (a prop or chain run twice) must not count twice:
@@ -90,17 +97,6 @@ void GameManager::PushButton_Kakera01() {
     Flog_KakeraPerfect = true;
   }
 }
-
-namespace {
-
-const Step kEscapeMark[] = {Show(&G::UI_kakeraEscape01), Clip(&G::AnimKakeraEscapeOK)};
-const Step kPerfectMark[] = {Show(&G::UI_kakeraPerfect01), Clip(&G::AnimKakeraPerfect)};
-const StepHandler kMarks[] = {
-    {"KakeraEscapeEf01", kEscapeMark},
-    {"KakeraPerfectEf01", kPerfectMark},
-};
-
-}  // namespace
 
 void RegisterFragmentHandlers(HandlerRegistry& h) {
   for (std::size_t k = 0; k < std::size(kFragments); ++k)
