@@ -3,6 +3,7 @@
 // the rooms, locks, items, friends, fragments and hints. One source file per area.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,8 @@ class GameManager : public ComponentOf<GameManager> {
   ClipTable SE_Obj{"SE_Obj"};
   std::vector<SceneObject> CI_Setting, Hint, hint_Kakera, SignNormPiece;
   SceneObject KakeraValue;
+  // Outside pages linked from the menu (settings of the scene).
+  std::string storePageUrl, developerPageUrl, twitterUrl, instagramUrl;
 
 #define GM_OBJECT(name) SceneObject name;
 #include "game/GameObjects.def"
@@ -95,6 +98,22 @@ class GameManager : public ComponentOf<GameManager> {
   void PressDial(int lock, int dial);
   void ChangeDial(int lock, int buttonNo);
   void ConfirmAnswer(int answer);
+
+  // Fragments (Fragments.cpp): k is the row of the fragment, 0 .. 19.
+  void TakeFragment(std::size_t k);
+  void PushButton_Kakera01();
+
+  // Hints (Hints.cpp): row is the request's place in the order of the 56 request flags.
+  void RequestHint(std::size_t row);
+  void CI_HintOpen01();
+  void BlackInOff01();
+  void ClearHintRequests();
+
+  // Menu and overlays (Overlays.cpp).
+  void PushButtonClear();
+  void SetSettingPart(std::size_t part, bool shown);
+  void MarkLanguage(std::size_t language);
+  void OpenLink(const std::string& address);
 };
 
 }  // namespace kakera

@@ -28,11 +28,15 @@ void GameManager::VisitBindings(BindingVisitor& b) {
 #include "game/DialLocks.def"
   b.Clips(SE_UI, 22);
   b.Clips(SE_Obj, 31);
-  b.Objects("CI_Setting", CI_Setting);
-  b.Objects("Hint", Hint);
-  b.Objects("hint_Kakera", hint_Kakera);
+  b.Objects("CI_Setting", CI_Setting, 20);  // the language page at 2, the markers at 10 .. 19
+  b.Objects("Hint", Hint, 31);
+  b.Objects("hint_Kakera", hint_Kakera, 20);
   b.Objects("SignNormPiece", SignNormPiece, 20);
   b.Object("KakeraValue", KakeraValue);
+  b.Setting("storePageUrl", storePageUrl);
+  b.Setting("developerPageUrl", developerPageUrl);
+  b.Setting("twitterUrl", twitterUrl);
+  b.Setting("instagramUrl", instagramUrl);
 #define GM_OBJECT(name) b.Object(#name, name);
 #include "game/GameObjects.def"
 }

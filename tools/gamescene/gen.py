@@ -332,6 +332,10 @@ def main():
                   "box_click", "dial_ring", "stair_click", "scoop_click", "stone_click", "lock_click",
                   "ui_soft", "ui_pop"],
         "SE_Obj": ["obj_%02d" % k for k in range(31)],
+        "storePageUrl": "https://example.org/kakera/store",
+        "developerPageUrl": "https://example.org/kakera/more-games",
+        "twitterUrl": "https://example.org/kakera/social/twitter",
+        "instagramUrl": "https://example.org/kakera/social/instagram",
     }}
     values = {}
     for line in open(os.path.join(ROOT, "src", "game", "DialLocks.def")):
