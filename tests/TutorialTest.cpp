@@ -126,8 +126,10 @@ TEST(Tutorial, TheSkipEndsItFromEveryState) {
     std::snprintf(at, sizeof at, "%.3f ", s + 1);
     EXPECT_NE(std::find(rest.begin(), rest.end(), at + std::string("Invoke GameManager.TutorialSkipStart")), rest.end());
     ExpectGameOn(h);
+    h.Take();  // the menu press of the check above
     h.Wait(3);
-    EXPECT_TRUE(h.Take().empty()) << "nothing left to run";
+    auto left = h.Take();
+    EXPECT_TRUE(left.empty()) << "nothing left to run: " << (left.empty() ? "" : left[0]);
   }
 }
 
