@@ -392,6 +392,33 @@ TEST(PropRoom06Event, TheLastTwoWithinHalfASecondCompleteItTwice) {
   EXPECT_FALSE(h.ActiveSelf("room06CarryClose01"));
 }
 
+// The player takes the fragment between two runs of a doubled step: with the fragment's own
+// pickup where this build has it, else by what that pickup leaves behind.
+void TakeFragment(GameHarness& h, const std::string& pickup, const std::string& object, bool kakera::GameManager::*taken) {
+  if (Registered(h, pickup)) return h.Call(pickup);
+  Force(h, object, false);
+  h.gm().*taken = true;
+}
+
+TEST(PropRoom06Event, ADoubledCompletionLeavesATakenFragmentTaken) {
+  GameHarness h;
+  for (int k = 0; k < 5; ++k) h.Call(kRoom06[k]);
+  h.Wait(1);
+  h.Call(kRoom06[5]);
+  h.Wait(0.2);
+  h.Call(kRoom06[6]);
+  h.Wait(0.8);  // the first completion has shown fragment 11 at 1.9 s, the second comes at 2.1 s
+  ASSERT_TRUE(h.ActiveSelf("room06Kakera11"));
+  TakeFragment(h, "PushButton_Room06Kakera11", "room06Kakera11", &kakera::GameManager::Flog_Kakera11);
+  h.Take();
+  h.Wait(0.5);
+  auto lines = h.Take({"Invoke", "SetShown"});
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "2.100 Invoke GameManager.EventHint0304"), 1) << "the second run";
+  EXPECT_FALSE(h.ActiveSelf("room06Kakera11"));
+  EXPECT_TRUE(h.ActiveSelf("room06CarryStand01"));
+  EXPECT_TRUE(h.gm().Flog_Event02);
+}
+
 TEST(PropOneWay, BoxGlassAndScoop) {
   GameHarness h;
   h.Settle();
@@ -481,6 +508,20 @@ TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
                    "3.100 SetShown room11Kakera16 true", "3.300 Invoke GameManager.Room11Crow03Off",
                    "3.300 PlaySe SE_Obj[28] obj_28", "3.300 PlaySe SE_UI[18] stone_click",
                    "3.300 SetShown room11Crow03 false", "3.300 SetShown room11Kakera16 true"}));
+  // Taken between the two off-steps, the fragment stays taken.
+  GameHarness t;
+  for (const char* p : {"PushButton_Room11Crow01", "Room11CrowMove01", "PushButton_Room11Crow02", "Room11CrowMove02"}) t.Call(p);
+  t.Call("PushButton_Room11Crow03");
+  t.Wait(0.2);
+  t.Call("PushButton_Room11Crow03");
+  t.Wait(0.35);
+  ASSERT_TRUE(t.ActiveSelf("room11Kakera16"));
+  TakeFragment(t, "PushButton_Room11Kakera16", "room11Kakera16", &kakera::GameManager::Flog_Kakera16);
+  t.Take();
+  t.Wait(0.3);
+  EXPECT_EQ(t.Take({"Invoke"}).size(), 1u);
+  EXPECT_FALSE(t.ActiveSelf("room11Kakera16"));
+  EXPECT_FALSE(t.ActiveSelf("room11Crow03"));
 }
 
 TEST(PropGate, TheGateNotLockTwentyNineUncoversRackTwelve) {

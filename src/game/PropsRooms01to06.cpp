@@ -34,8 +34,7 @@ const Step kBoxR2Gone[] = {Hide(&G::room05BoxROpen02), Show(&G::room05BoxRButton
 
 // Room 6: once all seven objects are changed the suitcase shuts, then stands up with fragment 11.
 const Step kEventEnd[] = {SeUI(6), Hide(&G::room06CarryOpen01), Show(&G::room06CarryClose01), After("EventHint0304", 0.4)};
-const Step kEventHint0304[] = {SeObj(13), Hide(&G::room06CarryClose01), Show(&G::room06CarryStand01), Show(&G::room06Kakera11),
-                               Set(&G::Flog_Event02)};
+const Step kEventHint0304[] = {SeObj(13), Hide(&G::room06CarryClose01), Show(&G::room06CarryStand01)};
 
 const StepHandler kSteps[] = {
     {"PushButton_Room01BookShelf01", kBookShelf},
@@ -52,7 +51,6 @@ const StepHandler kSteps[] = {
     {"PushButton_Room05Event01", kEvent01},
     {"PushButton_Room05BoxR2Off", kBoxR2Off},
     {"Room05BoxR2Off", kBoxR2Gone},
-    {"EventHint0304", kEventHint0304},
 };
 
 const Toggle kToggles[] = {
@@ -104,6 +102,13 @@ void RegisterPropHandlers(HandlerRegistry& h) {
     for (const EventObject& o : kRoom06Objects)
       if (!(g.*o.changed)) return;
     g.Run(kEventEnd);
+  });
+  // A completion that comes twice must not put back fragment 11 once it was taken: each pickup
+  // counts, so a second one would count it twice.
+  h.AddFn<G>("EventHint0304", [](G& g) {
+    g.Run(kEventHint0304);
+    if (!g.Flog_Kakera11) g.Run(std::initializer_list<Step>{Show(&G::room06Kakera11)});
+    g.Run(std::initializer_list<Step>{Set(&G::Flog_Event02)});
   });
   h.AddFn<G>("PushButton_Room02AirCon01",
              [](G& g) { g.Run(g.Flog_Kakera09 ? std::span<const Step>(kAirConTaken) : kAirConReveal); });

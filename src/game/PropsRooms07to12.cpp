@@ -24,7 +24,7 @@ const Step kCrowMove01[] = {SeObj(27), Show(&G::room11Crow02), Hide(&G::room11Cr
 const Step kCrow02[] = {SeObj(28), Hide(&G::room11Crow02), Show(&G::room11Crow02Move01), After("Room11CrowMove02", 0.5)};
 const Step kCrowMove02[] = {SeObj(27), Show(&G::room11Crow03), Hide(&G::room11Crow02Move01)};
 const Step kCrow03[] = {SeObj(27), Clip(&G::AnimCrowOff), After("Room11Crow03Off", 0.5)};
-const Step kCrow03Off[] = {SeObj(28), SeUI(18), Hide(&G::room11Crow03), Show(&G::room11Kakera16)};
+const Step kCrow03Off[] = {SeObj(28), SeUI(18), Hide(&G::room11Crow03)};
 
 const StepHandler kSteps[] = {
     {"PushButton_Hint18BoxOpen01", kHint18BoxOpen},
@@ -36,7 +36,6 @@ const StepHandler kSteps[] = {
     {"PushButton_Room11Crow02", kCrow02},
     {"Room11CrowMove02", kCrowMove02},
     {"PushButton_Room11Crow03", kCrow03},
-    {"Room11Crow03Off", kCrow03Off},
 };
 
 const Toggle kToggles[] = {
@@ -66,6 +65,12 @@ const Tuft kGrass[] = {
 void RegisterPropsRooms07to12(HandlerRegistry& h) {
   RegisterStepHandlers(h, kSteps);
   RegisterToggles(h, kToggles);
+  // Pressed again while flying off, the crow goes off twice; the second time must not put back
+  // fragment 16 once it was taken, or its pickup would count twice.
+  h.AddFn<G>("Room11Crow03Off", [](G& g) {
+    g.Run(kCrow03Off);
+    if (!g.Flog_Kakera16) g.Run(std::initializer_list<Step>{Show(&G::room11Kakera16)});
+  });
   for (std::size_t k = 0; k < std::size(kGrass); ++k) {
     const Tuft t = kGrass[k];
     h.AddFn<G>("PushButton_Room10Event09_0" + std::to_string(k + 1),
