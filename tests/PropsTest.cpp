@@ -519,7 +519,10 @@ TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
   TakeFragment(t, "PushButton_Room11Kakera16", "room11Kakera16", &kakera::GameManager::Flog_Kakera16);
   t.Take();
   t.Wait(0.3);
-  EXPECT_EQ(t.Take({"Invoke"}).size(), 1u);
+  auto invokes = t.Take({"Invoke"});
+  EXPECT_EQ(std::count_if(invokes.begin(), invokes.end(),
+                          [](const std::string& l) { return l.find("Room11Crow03Off") != std::string::npos; }),
+            1);
   EXPECT_FALSE(t.ActiveSelf("room11Kakera16"));
   EXPECT_FALSE(t.ActiveSelf("room11Crow03"));
 }
