@@ -28,7 +28,7 @@ bool SplitIndex(std::string_view field, std::string_view& name, int& index) {
 
 class Finder : public FieldVisitor {
  public:
-  Finder(std::string_view name, int index) : name_(name), index_(index) {}
+  explicit Finder(std::string_view name) : name_(name) {}
   // Set by the visit: exactly one of these kinds matched.
   bool* b = nullptr;
   int* i = nullptr;
@@ -52,7 +52,6 @@ class Finder : public FieldVisitor {
 
  private:
   std::string_view name_;
-  int index_;
 };
 
 std::string EnumName(int v, std::span<const std::string_view> names) {
@@ -97,7 +96,7 @@ std::optional<std::string> ReadField(Component& comp, std::string_view field) {
   std::string_view name;
   int index;
   if (!SplitIndex(field, name, index)) return std::nullopt;
-  Finder f(name, index);
+  Finder f(name);
   comp.VisitFields(f);
   if (index >= 0) {
     if (!f.arr || index >= static_cast<int>(f.arr->size())) return std::nullopt;
@@ -114,7 +113,7 @@ std::string WriteField(Component& comp, std::string_view field, std::string_view
   std::string_view name;
   int index;
   if (!SplitIndex(field, name, index)) return "malformed field '" + std::string(field) + "'";
-  Finder f(name, index);
+  Finder f(name);
   comp.VisitFields(f);
   if (!f.found()) return comp.ClassName() + " has no field '" + std::string(name) + "'";
   int v = 0;
