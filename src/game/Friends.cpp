@@ -85,12 +85,14 @@ const Step kLightOn[] = {SeUI(20), Hide(&G::cutInAns31_SwichOff01), Show(&G::cut
 const Step kLightOff[] = {SeUI(20), Show(&G::cutInAns31_SwichOff01), Hide(&G::cutInAns31_SwichOn01), Hide(&G::cutInAns31_EfLight01),
                           Hide(&G::room12EfLight01), Show(&G::room12Shadow01), Clear(&G::Flog_Event10)};
 
+const StepHandler kFixed[] = {
+    {"Friend01_Wait02", kBesideChara05},
+    {"PushButton_Event10LightON", kLightOn},
+    {"PushButton_Event10LightOFF", kLightOff},
+};
+
 void Append(std::vector<Step>& list, std::initializer_list<Step> more) {
   for (const Step& s : more) list.push_back(s);
-}
-
-void AddList(HandlerRegistry& h, const char* name, std::vector<Step> list) {
-  h.AddFn<G>(name, [list = std::move(list)](G& g) { g.Run(list); });
 }
 
 void AddRescue(HandlerRegistry& h, const Rescue& r) {
@@ -99,21 +101,21 @@ void AddRescue(HandlerRegistry& h, const Rescue& r) {
   Append(a, {Show(r.firstEffect), Show(r.litUp), After(r.step[1], r.rememberAfter), After(r.step[2], 2.0)});
   if (r.eventAtPress) a.push_back(Set(r.eventAtPress));
   a.insert(a.end(), r.alsoAtPress.begin(), r.alsoAtPress.end());
-  AddList(h, r.step[0], std::move(a));
+  AddSteps(h, r.step[0], std::move(a));
 
-  AddList(h, r.step[1], {Hide(r.stand), Show(r.remembering)});
+  AddSteps(h, r.step[1], {Hide(r.stand), Show(r.remembering)});
 
   std::vector<Step> c = {Hide(r.remembering), Show(r.stand), Hide(r.litUp), Show(r.waiting)};
   if (r.waitingButton) c.push_back(Show(r.waitingButton));
   c.push_back(Show(r.secondEffect));
   if (r.firstEffectEndsWhenWaiting) c.push_back(Hide(r.firstEffect));
   if (r.eventWhenWaiting) c.push_back(Set(r.eventWhenWaiting));
-  AddList(h, r.step[2], std::move(c));
+  AddSteps(h, r.step[2], std::move(c));
 
   std::vector<Step> d = {Hide(r.stand), Show(r.handshake), Hide(r.secondEffect)};
   if (r.waitingButton) d.push_back(Hide(r.waitingButton));
   Append(d, {Set(r.freed), After(r.step[4], 0.8)});
-  AddList(h, r.step[3], std::move(d));
+  AddSteps(h, r.step[3], std::move(d));
 
   std::vector<Step> e = {SeUI(8), SeObj(29)};
   for (Obj o : r.lookHidden)
@@ -121,26 +123,24 @@ void AddRescue(HandlerRegistry& h, const Rescue& r) {
   for (Obj o : r.lookShown)
     if (o) e.push_back(Show(o));
   e.push_back(After(r.step[5], 0.6));
-  AddList(h, r.step[4], std::move(e));
+  AddSteps(h, r.step[4], std::move(e));
 
-  AddList(h, r.step[5], {Hide(r.handshake), Show(r.standWhenFree), Hide(r.waiting), Show(&G::itemBG_Black), Show(r.view),
+  AddSteps(h, r.step[5], {Hide(r.handshake), Show(r.standWhenFree), Hide(r.waiting), Show(&G::itemBG_Black), Show(r.view),
                          Hide(r.emptyIcon), Show(r.filledIcon), Show(r.shelfFigures[0]), Show(r.shelfFigures[1])});
 }
 
 void AddFriendLock(HandlerRegistry& h, const FriendLock& l) {
   std::vector<Step> open = {SeUI(6), Clip(l.coverClips[0]), Clip(l.coverClips[1]), After(l.followUp, 1.5)};
-  AddIfHeld(h, l.press, l.friendFree, std::move(open));
-  AddList(h, l.followUp, {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(2)});
+  AddGuarded(h, l.press, l.friendFree, std::move(open));
+  AddSteps(h, l.followUp, {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(2)});
 }
 
 }  // namespace
 
 void RegisterFriendHandlers(HandlerRegistry& h) {
   for (const Rescue& r : kRescues) AddRescue(h, r);
-  RegisterStepHandlers(h, std::initializer_list<StepHandler>{{"Friend01_Wait02", kBesideChara05}});
   for (const FriendLock& l : kFriendLocks) AddFriendLock(h, l);
-  AddList(h, "PushButton_Event10LightON", {std::begin(kLightOn), std::end(kLightOn)});
-  AddList(h, "PushButton_Event10LightOFF", {std::begin(kLightOff), std::end(kLightOff)});
+  RegisterStepHandlers(h, kFixed);
 }
 
 }  // namespace kakera

@@ -32,19 +32,20 @@ const Pickup kPickups[] = {
 const Step kRoom05Item08[] = {SeObj(13), Log("チリゲット"), Hide(&G::room05BoxL02), Show(&G::room05BoxLOpen02), SeUI(4),
                               After("Room04Item08", 0.2)};
 
-void AddList(HandlerRegistry& h, const std::string& name, std::vector<Step> list) {
-  h.AddFn<G>(name, [list = std::move(list)](G& g) { g.Run(list); });
-}
+const StepHandler kFixed[] = {
+    {"PushButton_Item00", kRefuse},
+    {"PushButton_Chara00", kRefuse},
+    {"PushButton_Room05Item08", kRoom05Item08},
+};
 
 }  // namespace
 
 void RegisterInventoryHandlers(HandlerRegistry& h) {
-  AddList(h, "PushButton_Item00", {std::begin(kRefuse), std::end(kRefuse)});
-  AddList(h, "PushButton_Chara00", {std::begin(kRefuse), std::end(kRefuse)});
+  RegisterStepHandlers(h, kFixed);
   for (int n = 1; n <= static_cast<int>(std::size(kItemSlots)); ++n)
-    AddList(h, "PushButton_Item" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(Item(n).view), SeUI(2)});
+    AddSteps(h, "PushButton_Item" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(Item(n).view), SeUI(2)});
   for (int n = 1; n <= static_cast<int>(std::size(kFriendViews)); ++n)
-    AddList(h, "PushButton_Friend" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(2)});
+    AddSteps(h, "PushButton_Friend" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(2)});
 
   for (const Pickup& p : kPickups) {
     std::vector<Step> list;
@@ -52,13 +53,12 @@ void RegisterInventoryHandlers(HandlerRegistry& h) {
     list.push_back(Hide(p.object));
     AppendReceive(list, p.item);
     list.push_back(SeUI(4));
-    AddList(h, p.handler, std::move(list));
+    AddSteps(h, p.handler, std::move(list));
   }
 
-  AddList(h, "PushButton_Room05Item08", {std::begin(kRoom05Item08), std::end(kRoom05Item08)});
   std::vector<Step> receive8;
   AppendReceive(receive8, 8);
-  AddList(h, "Room04Item08", std::move(receive8));
+  AddSteps(h, "Room04Item08", std::move(receive8));
 }
 
 }  // namespace kakera

@@ -1,5 +1,6 @@
 #pragma once
 // The nine items as the item bar holds them, and the steps shared by pickups and use sites.
+#include <string>
 #include <vector>
 
 #include "game/Catalogue.h"
@@ -27,11 +28,17 @@ inline void AppendReceive(std::vector<Step>& list, int n) {
 
 inline constexpr Step kRefuse[] = {steps::SeUI(5)};
 
-// A use site: its steps while the item is held, otherwise the refusal (SE_UI[5] unless given).
-inline void AddIfHeld(HandlerRegistry& h, const char* name, bool G::*held, std::vector<Step> steps,
-                      std::vector<Step> refusal = {std::begin(kRefuse), std::end(kRefuse)}) {
-  h.AddFn<G>(name, [held, steps = std::move(steps), refusal = std::move(refusal)](G& g) {
-    g.Run(g.*held ? steps : refusal);
+// A handler that plays a step list built when the handlers are registered.
+inline void AddSteps(HandlerRegistry& h, const std::string& name, std::vector<Step> list) {
+  h.AddFn<G>(name, [list = std::move(list)](G& g) { g.Run(list); });
+}
+
+// A press that needs a flag (an item held, a friend free): its steps while the flag is set,
+// otherwise the refusal (SE_UI[5] unless given).
+inline void AddGuarded(HandlerRegistry& h, const char* name, bool G::*needed, std::vector<Step> steps,
+                       std::vector<Step> refusal = {std::begin(kRefuse), std::end(kRefuse)}) {
+  h.AddFn<G>(name, [needed, steps = std::move(steps), refusal = std::move(refusal)](G& g) {
+    g.Run(g.*needed ? steps : refusal);
   });
 }
 

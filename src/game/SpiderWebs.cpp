@@ -19,7 +19,7 @@ struct Web {
   bool G::*useFlag;
   bool fireSoundEarly;  // web 2 crackles already when the fire pose shows
   AnimatorHandle G::*animator;
-  bool G::*burnt;               // nullptr on the landing
+  bool G::*burnt;                   // nullptr on the landing
   std::span<const Step> afterBurn;  // the landing's stair
 };
 
@@ -46,33 +46,30 @@ const Web kWebs[] = {
 };
 
 const Step kOutSideR1HashigoOff[] = {SeObj(2), Hide(&G::outSideR01_StairB01)};
-
-void AddList(HandlerRegistry& h, const char* name, std::vector<Step> list) {
-  h.AddFn<G>(name, [list = std::move(list)](G& g) { g.Run(list); });
-}
+const StepHandler kStair[] = {{"OutSideR1HashigoOff", kOutSideR1HashigoOff}};
 
 }  // namespace
 
 void RegisterSpiderWebHandlers(HandlerRegistry& h) {
   for (const Web& w : kWebs) {
-    AddIfHeld(h, w.press, &G::Flog_Item08, {Hide(w.stand), After(w.chain[0], 0.2)}, {w.refusal.begin(), w.refusal.end()});
-    AddList(h, w.chain[0], {Show(w.usePose), Set(w.useFlag), After(w.chain[1], 1.0)});
+    AddGuarded(h, w.press, &G::Flog_Item08, {Hide(w.stand), After(w.chain[0], 0.2)}, {w.refusal.begin(), w.refusal.end()});
+    AddSteps(h, w.chain[0], {Show(w.usePose), Set(w.useFlag), After(w.chain[1], 1.0)});
 
     std::vector<Step> fire = {Hide(w.usePose), Show(w.firePose)};
     if (w.fireSoundEarly) fire.push_back(SeObj(25));
     fire.push_back(After(w.chain[2], 0.5));
-    AddList(h, w.chain[1], std::move(fire));
+    AddSteps(h, w.chain[1], std::move(fire));
 
     std::vector<Step> burn = {SeObj(25), Fire(w.animator, "Tap_Item08_1")};
     if (w.burnt) burn.push_back(Set(w.burnt));
     burn.push_back(After(w.chain[3], 0.5));
-    AddList(h, w.chain[2], std::move(burn));
+    AddSteps(h, w.chain[2], std::move(burn));
 
     std::vector<Step> gone = {Hide(w.web), Hide(w.firePose), Show(w.stand)};
     gone.insert(gone.end(), w.afterBurn.begin(), w.afterBurn.end());
-    AddList(h, w.chain[3], std::move(gone));
+    AddSteps(h, w.chain[3], std::move(gone));
   }
-  AddList(h, "OutSideR1HashigoOff", {std::begin(kOutSideR1HashigoOff), std::end(kOutSideR1HashigoOff)});
+  RegisterStepHandlers(h, kStair);
 }
 
 }  // namespace kakera
