@@ -9,6 +9,8 @@ void RegisterTriggerHandlers(HandlerRegistry& h);
 void RegisterDialHandlers(HandlerRegistry& h);
 void RegisterSwitchPanelHandlers(HandlerRegistry& h);
 void RegisterItemUseHandlers(HandlerRegistry& h);
+void RegisterSpiderWebHandlers(HandlerRegistry& h);  // called by RegisterItemUseHandlers
+void RegisterGardenHandlers(HandlerRegistry& h);     // called by RegisterItemUseHandlers
 void RegisterInventoryHandlers(HandlerRegistry& h);
 void RegisterFriendHandlers(HandlerRegistry& h);
 void RegisterPropHandlers(HandlerRegistry& h);

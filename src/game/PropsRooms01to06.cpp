@@ -10,8 +10,6 @@ namespace {
 using namespace steps;
 
 // clang-format off
-// The bookshelf door is shown closed every time, also after the key was used.
-const Step kBookShelf[] = {Show(&G::cutInUse09_01), Show(&G::cutInUse09Door01), Hide(&G::cutInUse09Door02), SeUI(1)};
 
 // Computers: switching on is for good; the entry screens show the dial panels again each visit.
 const Step kPC1[] = {Hide(&G::cutInAns06PCButton1), Show(&G::cutInAns06PC1ON), Show(&G::cutInAns06PCMonitor0), SeObj(5)};
@@ -37,7 +35,6 @@ const Step kEventEnd[] = {SeUI(6), Hide(&G::room06CarryOpen01), Show(&G::room06C
 const Step kEventHint0304[] = {SeObj(13), Hide(&G::room06CarryClose01), Show(&G::room06CarryStand01)};
 
 const StepHandler kSteps[] = {
-    {"PushButton_Room01BookShelf01", kBookShelf},
     {"PushButton_Room02PC1", kPC1},
     {"PushButton_Room02PC1Pass1", kPC1Pass1},
     {"PushButton_Room02PC2", kPC2},

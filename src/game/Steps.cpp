@@ -13,6 +13,8 @@ void GameManager::Run(std::span<const Step> list) {
       case Step::Op::SeObj: PlaySe(SE_Obj, s.n); break;
       case Step::Op::After: Schedule(s.name, s.delay); break;
       case Step::Op::Clip: PlayClip(this->*s.clip); break;
+      case Step::Op::Fire: FireTrigger(this->*s.animator, s.name); break;
+      case Step::Op::Log: LogInfo(s.name); break;
       case Step::Op::StopIfSet:
         if (this->*s.flag) {
           if (s.n >= 0) PlaySe(SE_UI, s.n);

@@ -8,14 +8,15 @@
 namespace kakera {
 
 struct Step {
-  enum class Op : unsigned char { Show, Hide, Set, Clear, SeUI, SeObj, After, Clip, StopIfSet, StopIfClear };
+  enum class Op : unsigned char { Show, Hide, Set, Clear, SeUI, SeObj, After, Clip, Fire, Log, StopIfSet, StopIfClear };
   Op op;
   SceneObject GameManager::*obj = nullptr;
   bool GameManager::*flag = nullptr;
   int n = -1;  // clip slot; for StopIfSet the refusal slot of SE_UI, or -1 for none
-  const char* name = nullptr;
+  const char* name = nullptr;  // scheduled handler, trigger of Fire, or the line of Log
   double delay = 0;
   AnimationHandle GameManager::*clip = nullptr;
+  AnimatorHandle GameManager::*animator = nullptr;
 };
 
 namespace steps {
@@ -28,6 +29,11 @@ constexpr Step SeUI(int k) { return {Step::Op::SeUI, nullptr, nullptr, k}; }
 constexpr Step SeObj(int k) { return {Step::Op::SeObj, nullptr, nullptr, k}; }
 constexpr Step After(const char* handler, double s) { return {Step::Op::After, nullptr, nullptr, -1, handler, s}; }
 constexpr Step Clip(AnimationHandle G::*a) { return {Step::Op::Clip, nullptr, nullptr, -1, nullptr, 0, a}; }
+constexpr Step Fire(AnimatorHandle G::*a, const char* trigger) {
+  return {Step::Op::Fire, nullptr, nullptr, -1, trigger, 0, nullptr, a};
+}
+// A fixed line in the console log.
+constexpr Step Log(const char* line) { return {Step::Op::Log, nullptr, nullptr, -1, line}; }
 // Ends the list when the flag is set, playing SE_UI[refusal] first if one is given.
 constexpr Step StopIfSet(bool G::*f, int refusal = -1) { return {Step::Op::StopIfSet, nullptr, f, refusal}; }
 constexpr Step StopIfClear(bool G::*f) { return {Step::Op::StopIfClear, nullptr, f}; }
