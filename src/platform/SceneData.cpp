@@ -245,6 +245,7 @@ class Parser {
           else if (key == "emoji" && v.is_string()) def.look.emoji = std::string(v.str());
           else if (key == "shape" && v.is_string()) def.look.shape = std::string(v.str());
           else if (key == "fontSize" && v.is_number()) def.look.fontSize = static_cast<float>(v.number());
+          else if (key == "clip" && v.is_boolean()) def.look.clip = v.boolean();
           else Problem(where, "bad look entry '" + std::string(key) + "'");
         }
       }

@@ -53,6 +53,7 @@ struct Look {
   std::string emoji;
   std::string shape;  // "rect" (default), "round", "none"
   float fontSize = 0;
+  bool clip = false;  // children draw only inside this object's rect
 };
 
 struct ObjectDef {

@@ -163,6 +163,13 @@ COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "i
            "label": "#00000000", "dial": "#f4efe2"}
 
 
+# Plain backdrops so a location and the two bars read as places, not as a black void.
+BACKDROPS = {"gameCanvas": "#101418", "upperUI": "#1f2a36", "bottomUI": "#1b2129"}
+BACKDROPS.update({a[0]: "#4b3a2c" for a in AREAS if a[0].startswith("area_Room")})
+BACKDROPS.update({a[0]: "#5f8db5" for a in AREAS if a[0].startswith("area_OutSideR") or a[0].startswith("area_OutSideL")})
+BACKDROPS.update({"area_OutSideT01": "#8fc1e8", "area_OutSideT02": "#8fc1e8"})
+
+
 def registered_handlers():
     """Every Component.Handler the built game registers (kakera --list-handlers)."""
     exe = os.environ.get("KAKERA_BIN", os.path.join(ROOT, "build", "release", "kakera"))
@@ -301,13 +308,18 @@ def main():
                 rest = look[len(first):].strip()
             else:
                 rest = look
-            if rest and kind != "dial":
+            rest = "".join(ch for ch in rest if ord(ch) < 0x2000).strip()
+            if rest and kind not in ("dial", "cover", "group", "closeup"):
                 o["label"] = rest
         if kind == "dial":
             o["picture"] = "0"
             lk["textColor"] = "#202020"
         if kind == "label":
             lk["shape"] = "none"
+        if name == "roomView":
+            lk["clip"] = True  # the neighbouring locations stay out of sight
+        if name in BACKDROPS:
+            lk["color"] = BACKDROPS[name]
         if lk:
             o["look"] = lk
         if name == "panelRooms":

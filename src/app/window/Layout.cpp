@@ -25,7 +25,14 @@ namespace {
 // A parent's frame: a point p in its space lands at origin + scale * p.
 struct Frame {
   float ox = 0, oy = 0, scale = 1, alpha = 1;
+  Rect clip{0, 0, kCanvasWidth, kCanvasHeight};
 };
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
+  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
+}
 
 void Place(const Scene& scene, int id, const Frame& parent, std::vector<Placed>& out) {
   const Node& n = scene.nodes[id];
@@ -34,8 +41,10 @@ void Place(const Scene& scene, int id, const Frame& parent, std::vector<Placed>&
   // The own scale works about the object's centre.
   float cx = parent.ox + parent.scale * (n.rect.x + n.visual.dx + n.rect.w / 2);
   float cy = parent.oy + parent.scale * (n.rect.y + n.visual.dy + n.rect.h / 2);
-  Frame own{cx - s * n.rect.w / 2, cy - s * n.rect.h / 2, s, parent.alpha * n.visual.alpha};
-  out.push_back(Placed{id, Rect{own.ox, own.oy, s * n.rect.w, s * n.rect.h}, own.alpha, s});
+  Frame own{cx - s * n.rect.w / 2, cy - s * n.rect.h / 2, s, parent.alpha * n.visual.alpha, parent.clip};
+  Rect placed{own.ox, own.oy, s * n.rect.w, s * n.rect.h};
+  out.push_back(Placed{id, placed, own.alpha, s, parent.clip});
+  if (n.def->look.clip) own.clip = Intersect(parent.clip, placed);  // its subtree draws inside it
   for (int child : n.children) Place(scene, child, own, out);
 }
 

@@ -23,6 +23,7 @@ struct Placed {
   Rect rect;
   float alpha = 1;
   float scale = 1;
+  Rect clip{0, 0, kCanvasWidth, kCanvasHeight};  // where it may draw (an ancestor marked "clip")
 };
 // Visible objects in draw order (roots in order, a parent before its children).
 std::vector<Placed> PlaceVisible(const Scene& scene);

@@ -50,15 +50,20 @@ void Renderer::Draw(const Scene& scene) {
 
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);  // also paints the bars
-  SDL_FRect canvas = ToPixels(Rect{0, 0, kCanvasWidth, kCanvasHeight});
-  SDL_Rect clip{static_cast<int>(canvas.x), static_cast<int>(canvas.y), static_cast<int>(canvas.w),
-                static_cast<int>(canvas.h)};
-  SDL_RenderSetClipRect(sdl_, &clip);
+  Rect current{-1, -1, -1, -1};
   for (const Placed& p : PlaceVisible(scene)) {
-    // Off-canvas parts of the tree (the other rooms of a sliding panel) cost nothing.
-    bool onCanvas =
-        p.rect.x < kCanvasWidth && p.rect.y < kCanvasHeight && p.rect.x + p.rect.w > 0 && p.rect.y + p.rect.h > 0;
-    if (p.alpha > 0 && onCanvas) DrawNode(scene.nodes[p.id], p);
+    // Off-canvas and clipped-away parts of the tree (the other rooms of the panel) cost nothing.
+    const Rect& c = p.clip;
+    bool inside = p.rect.x < c.x + c.w && p.rect.y < c.y + c.h && p.rect.x + p.rect.w > c.x && p.rect.y + p.rect.h > c.y;
+    if (p.alpha <= 0 || !inside) continue;
+    if (c.x != current.x || c.y != current.y || c.w != current.w || c.h != current.h) {
+      SDL_FRect px = ToPixels(c);
+      SDL_Rect clip{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w + 0.5f),
+                    static_cast<int>(px.h + 0.5f)};
+      SDL_RenderSetClipRect(sdl_, &clip);
+      current = c;
+    }
+    DrawNode(scene.nodes[p.id], p);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
 }
