@@ -54,13 +54,35 @@ struct JsonParser {
     }
     return true;
   }
-  // Reads a string at t[p] == '"' into chars_; returns its (first, count).
-  bool String(std::uint32_t& first, std::uint32_t& count) {
+  // Characters a string may hold as they stand.
+  static const bool* Plain() {
+    static const auto table = [] {
+      static bool t[256];
+      for (int c = 0; c < 256; ++c) t[c] = c >= 0x20 && c != '"' && c != '\\';
+      return t;
+    }();
+    return table;
+  }
+  // Reads a string at t[p] == '"'. Without escapes it stays in the text (inText); otherwise it
+  // is decoded into chars_. Returns its (first, count).
+  bool String(std::uint32_t& first, std::uint32_t& count, bool& inText) {
     ++p;
+    const bool* plain = Plain();
+    std::size_t start = p;
+    while (p < t.size() && plain[static_cast<unsigned char>(t[p])]) ++p;
+    if (p < t.size() && t[p] == '"') {
+      first = static_cast<std::uint32_t>(start);
+      count = static_cast<std::uint32_t>(p - start);
+      inText = true;
+      ++p;
+      return true;
+    }
+    inText = false;
     first = static_cast<std::uint32_t>(d.chars_.size());
+    d.chars_.append(t.data() + start, p - start);
     while (true) {
       std::size_t run = p;
-      while (p < t.size() && t[p] != '"' && t[p] != '\\' && static_cast<unsigned char>(t[p]) >= 0x20) ++p;
+      while (p < t.size() && plain[static_cast<unsigned char>(t[p])]) ++p;
       d.chars_.append(t.data() + run, p - run);
       if (p >= t.size()) return Fail("unterminated string");
       char c = t[p];
@@ -118,9 +140,11 @@ struct JsonParser {
     else if (c == '"') {
       out = NewNode(JsonDoc::Type::String);
       std::uint32_t f, n;
-      ok = String(f, n);
+      bool inText = false;
+      ok = String(f, n, inText);
       d.nodes_[out].first = f;
       d.nodes_[out].count = n;
+      d.nodes_[out].flag = inText;
     } else if (c == 't' || c == 'f') {
       out = NewNode(JsonDoc::Type::Bool);
       d.nodes_[out].flag = c == 't';
@@ -135,20 +159,31 @@ struct JsonParser {
       if (p < t.size() && t[p] == '0') ++p;
       else if (p < t.size() && t[p] >= '1' && t[p] <= '9') while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
       else return Fail("bad number");
+      bool fraction = false;
       if (p < t.size() && t[p] == '.') {
+        fraction = true;
         ++p;
         if (p >= t.size() || !std::isdigit(static_cast<unsigned char>(t[p]))) return Fail("bad number");
         while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
       }
       if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        fraction = true;
         ++p;
         if (p < t.size() && (t[p] == '+' || t[p] == '-')) ++p;
         if (p >= t.size() || !std::isdigit(static_cast<unsigned char>(t[p]))) return Fail("bad number");
         while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
       }
       double v = 0;
-      auto r = std::from_chars(t.data() + s, t.data() + p, v);
-      if (r.ec != std::errc() || !std::isfinite(v)) return Fail("bad number");
+      std::size_t digits = p - s - (t[s] == '-' ? 1 : 0);
+      if (!fraction && digits <= 15) {
+        // Whole numbers (nearly all of a scene: rects) are exact without the general parser.
+        long long whole = 0;
+        for (std::size_t k = s + (t[s] == '-' ? 1 : 0); k < p; ++k) whole = whole * 10 + (t[k] - '0');
+        v = static_cast<double>(t[s] == '-' ? -whole : whole);
+      } else {
+        auto r = std::from_chars(t.data() + s, t.data() + p, v);
+        if (r.ec != std::errc() || !std::isfinite(v)) return Fail("bad number");
+      }
       d.nodes_[out].num = v;
     } else {
       return Fail("unexpected character");
@@ -190,9 +225,11 @@ struct JsonParser {
         Ws();
         if (p >= t.size() || t[p] != '"') return Fail("expected a member name");
         std::uint32_t key = NewNode(JsonDoc::Type::String), f, n;
-        if (!String(f, n)) return false;
+        bool inText = false;
+        if (!String(f, n, inText)) return false;
         d.nodes_[key].first = f;
         d.nodes_[key].count = n;
+        d.nodes_[key].flag = inText;
         Ws();
         if (p >= t.size() || t[p] != ':') return Fail("expected ':'");
         ++p;
@@ -223,6 +260,7 @@ bool JsonDoc::Parse(std::string_view text, std::string& error, std::size_t& erro
   nodes_.clear();
   items_.clear();
   chars_.clear();
+  text_ = text;
   nodes_.reserve(text.size() / 8);
   chars_.reserve(text.size() / 2);
   JsonParser jp{text, 0, *this, {}, {}, 0};
@@ -242,7 +280,7 @@ bool JsonDoc::Parse(std::string_view text, std::string& error, std::size_t& erro
 
 std::string_view JsonDoc::Ref::str() const {
   const Node& n = d_->nodes_[i_];
-  return std::string_view(d_->chars_).substr(n.first, n.count);
+  return (n.flag ? d_->text_ : std::string_view(d_->chars_)).substr(n.first, n.count);
 }
 
 JsonDoc::Ref JsonDoc::Ref::operator[](std::size_t k) const {

@@ -42,14 +42,15 @@ class JsonDoc {
     std::uint32_t i_ = 0;
   };
 
-  // Returns false with a message and the byte offset of the fault.
+  // Returns false with a message and the byte offset of the fault. Strings without escapes
+  // point into the text, so the text must outlive the document.
   bool Parse(std::string_view text, std::string& error, std::size_t& errorOffset);
   Ref root() const { return nodes_.empty() ? Ref() : Ref(this, 0); }
 
  private:
   struct Node {
     Type type = Type::Null;
-    bool flag = false;
+    bool flag = false;  // a bool's value; for a string: it lies in the text, not in chars_
     double num = 0;
     std::uint32_t first = 0;  // strings: into chars_; arrays: into items_; objects: into items_ (key, value)
     std::uint32_t count = 0;
@@ -60,6 +61,7 @@ class JsonDoc {
   std::vector<Node> nodes_;
   std::vector<std::uint32_t> items_;
   std::string chars_;
+  std::string_view text_;
 };
 
 }  // namespace kakera

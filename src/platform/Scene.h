@@ -45,7 +45,8 @@ class Scene {
   const SceneData* data = nullptr;
   std::vector<Node> nodes;
   std::vector<int> roots;
-  std::unordered_map<std::string, int, StringHash, std::equal_to<>> byName;
+  // Keys view the names in the scene data, which the library keeps for the whole run.
+  std::unordered_map<std::string_view, int, StringHash> byName;
   std::vector<std::unique_ptr<Component>> components;  // in scene order
   Scheduler scheduler;
   std::vector<ActiveTween> tweens;

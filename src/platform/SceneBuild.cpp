@@ -15,16 +15,17 @@ class Binder : public BindingVisitor {
       : scene_(scene), def_(def), problems_(problems), source_(source) {}
 
   void Object(std::string_view field, SceneObject& obj, Need need) override {
-    Seen(field);
-    std::string target(field);
-    if (auto it = def_.singles.find(std::string(field)); it != def_.singles.end()) {
+    std::string_view target = field;
+    if (auto it = def_.singles.find(field); it != def_.singles.end()) {
+      Seen(field);
       target = it->second;
-    } else if (def_.lists.count(std::string(field))) {
+    } else if (def_.lists.find(field) != def_.lists.end()) {
+      Seen(field);
       Problem(field, "expects one object name, not a list");
       return;
     }
     int id = scene_.Find(target);
-    if (id < 0 && need == Need::Required) Problem(field, "no object named '" + target + "'");
+    if (id < 0 && need == Need::Required) Problem(field, "no object named '" + std::string(target) + "'");
     obj = SceneObject{id};
   }
 
@@ -55,37 +56,39 @@ class Binder : public BindingVisitor {
   }
 
   void Setting(std::string_view field, std::string& value, Need need) override {
-    Seen(field);
-    if (auto it = def_.singles.find(std::string(field)); it != def_.singles.end())
+    if (auto it = def_.singles.find(field); it != def_.singles.end()) {
+      Seen(field);
       value = it->second;
-    else if (need == Need::Required)
+    } else if (need == Need::Required) {
       Problem(field, "setting is missing");
+    }
   }
 
   void ReportUnused() {
     for (const auto& [k, v] : def_.singles)
-      if (!seen_.count(k)) Problem(k, "the component has no such field");
+      if (seen_.find(k) == seen_.end()) Problem(k, "the component has no such field");
     for (const auto& [k, v] : def_.lists)
-      if (!seen_.count(k)) Problem(k, "the component has no such field");
+      if (seen_.find(k) == seen_.end()) Problem(k, "the component has no such field");
   }
 
  private:
   const std::vector<std::string>* List(std::string_view field) {
-    Seen(field);
-    std::string key(field);
-    if (def_.singles.count(key)) {
+    if (def_.singles.find(field) != def_.singles.end()) {
+      Seen(field);
       Problem(field, "expects a list");
       return nullptr;
     }
-    auto it = def_.lists.find(key);
-    return it == def_.lists.end() ? nullptr : &it->second;
+    auto it = def_.lists.find(field);
+    if (it == def_.lists.end()) return nullptr;
+    Seen(field);
+    return &it->second;
   }
   void Short(std::string_view field, std::size_t have, std::size_t need) {
     if (have < need)
       Problem(field, "array too short: " + std::to_string(have) + " entries, the code uses " +
                          std::to_string(need));
   }
-  void Seen(std::string_view field) { seen_.insert(std::string(field)); }
+  void Seen(std::string_view field) { seen_.emplace(field); }
   void Problem(std::string_view field, const std::string& what) {
     problems_.push_back(source_ + ": " + def_.cls + "." + std::string(field) + ": " + what);
   }
@@ -94,7 +97,7 @@ class Binder : public BindingVisitor {
   const ComponentDef& def_;
   std::vector<std::string>& problems_;
   const std::string& source_;
-  std::set<std::string> seen_;
+  std::set<std::string, std::less<>> seen_;  // explicit binds that matched a field
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/SceneData.h"
 
 #include <algorithm>
+#include <charconv>
 
 
 #include "platform/Component.h"
@@ -115,7 +116,8 @@ class Parser {
       Problem(where, "bad colour '" + s + "'");
       return false;
     }
-    std::uint32_t c = static_cast<std::uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+    std::uint32_t c = 0;
+    std::from_chars(s.data() + 1, s.data() + s.size(), c, 16);
     out = s.size() == 7 ? (c << 8) | 0xffu : c;
     return true;
   }

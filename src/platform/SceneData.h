@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/Handlers.h"
 #include "platform/Time.h"
 
 namespace kakera {
@@ -75,8 +76,9 @@ struct ObjectDef {
 struct ComponentDef {
   std::string cls;
   int object = -1;
-  std::unordered_map<std::string, std::vector<std::string>> lists;  // field -> names
-  std::unordered_map<std::string, std::string> singles;            // field -> name or setting
+  // field -> names / field -> name or setting; looked up by string_view while binding
+  std::unordered_map<std::string, std::vector<std::string>, StringHash, std::equal_to<>> lists;
+  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> singles;
 };
 
 struct SceneData {
