@@ -43,6 +43,8 @@ class GameRun {
     engine->trace().Attach(&out);
     engine->Start(start);
   }
+  GameRun(const GameRun&) = delete;  // the engine keeps the registry's and the trace's address
+  GameRun& operator=(const GameRun&) = delete;
 
   Scene& scene() { return engine->scene(); }
   template <class T>

@@ -195,6 +195,10 @@ void AdService::SetEventsOnMainThread(bool on) {
 
 void AdService::Pump() {
   Micros now = Now();
+  // Every user pumps; the first call of a frame does the work, so that what is queued during
+  // the frame is delivered in the next one whatever the order of the components.
+  if (now == lastPump_) return;
+  lastPump_ = now;
   queue_.RunDue(now);
   if (!screen_) return;
   if (!screen_->earned && now >= screen_->end) {

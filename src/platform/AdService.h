@@ -160,7 +160,7 @@ class AdService {
   Mode mode_ = Mode::Reward;
   ServiceClock clock_;
   ServiceQueue queue_;
-  Lifeline self_;
+  Micros lastPump_ = -1;
   bool started_ = false, mainThread_ = false;
   std::vector<BannerView*> banners_;
   std::optional<Screen> screen_;

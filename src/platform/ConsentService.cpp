@@ -215,7 +215,12 @@ void ConsentService::Store(const std::string& answer) {
   else Trace("stored", answer);
 }
 
-void ConsentService::Pump() { queue_.RunDue(Now()); }
+void ConsentService::Pump() {
+  Micros now = Now();
+  if (now == lastPump_) return;  // once a frame, whoever calls first
+  lastPump_ = now;
+  queue_.RunDue(now);
+}
 
 void ConsentService::SyncView() {
   if (view_) view_->Apply(form_.has_value());

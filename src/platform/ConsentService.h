@@ -100,6 +100,7 @@ class ConsentService {
   ConsentStatus status_ = ConsentStatus::Unknown;
   ServiceClock clock_;
   ServiceQueue queue_;
+  Micros lastPump_ = -1;
   Lifeline self_;
   std::optional<Showing> form_;
   ConsentView* view_ = nullptr;
