@@ -204,8 +204,9 @@ TEST(Hints, TheSceneButtonsCarryTheRequestConfirmAndClose) {
   EXPECT_TRUE(h.Shown("ADCheckBase01"));
   EXPECT_EQ(TapCentre(h, "ADCheckYesButton01"), "ADCheckYesButton01");
   EXPECT_TRUE(h.ActiveSelf("blackOut02"));
-  Ads(h).rewardHint = true;
-  h.Wait(0.7);
+  EXPECT_TRUE(h.Shown("AdScreen01")) << "the advertisement plays";
+  h.Wait(5.0 + 0.7);  // its reward, at the end of the countdown, opens the hint
+  EXPECT_FALSE(h.Shown("AdScreen01"));
   EXPECT_TRUE(h.Shown("hintAns01"));
   EXPECT_EQ(TapCentre(h, "hintCloseButton01"), "hintCloseButton01");
   EXPECT_FALSE(h.Shown("hintBase01"));

@@ -5,13 +5,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/ConsentService.h"
+
 namespace kakera {
 
 std::string UsageText() {
   return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
          "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
          "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
-         "              [--ads reward|skip|nofill|showfail] [--consent MODE] [--strict] [--verbose]\n";
+         "              [--ads reward|skip|nofill|showfail] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
+         "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -42,7 +45,13 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     else if (a == "--data") { if (auto v = value()) o.dataDir = *v; }
     else if (a == "--start-scene") { if (auto v = value()) o.startScene = *v; }
     else if (a == "--system-language") { if (auto v = value()) o.systemLanguage = *v; }
-    else if (a == "--consent") { if (auto v = value()) o.consent = *v; }
+    else if (a == "--consent") {
+      if (auto v = value()) {
+        std::string why;
+        if (!ConsentMode::Parse(*v, why)) fail(why);
+        o.consent = *v;
+      }
+    }
     else if (a == "--ads") {
       if (auto v = value()) {
         if (*v != "reward" && *v != "skip" && *v != "nofill" && *v != "showfail")

@@ -1,13 +1,22 @@
 #include "app/GameComponents.h"
 
+#include "ads/AdMobBanner.h"
+#include "ads/AdMobInterstitial.h"
 #include "ads/AdMobReward.h"
+#include "ads/AdmobStartUp.h"
+#include "ads/GDPR.h"
+#include "ads/IDFA.h"
 #include "game/GameManager.h"
+#include "platform/AdService.h"
 #include "platform/Component.h"
+#include "platform/ConsentService.h"
 #include "platform/SaveService.h"
 #include "save/SaveManager.h"
 #include "save/SaveTypes.h"
 #include "scenes/EndingManager.h"
 #include "scenes/TitleManager.h"
+#include "settings/LanguageSwitcher.h"
+#include "settings/SoundManager.h"
 
 namespace kakera {
 
@@ -20,6 +29,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<TitleManager>();
   registry.Add<EndingManager>();
   registry.Add<PerfectEndManager>();
+  registry.Add<SoundManager>();
+  registry.Add<LanguageSwitcher>();
+  registry.Add<AdmobStartUp>();
+  registry.Add<AdMobBanner1>();
+  registry.Add<AdMobBanner2>();
+  registry.Add<AdMobInterstitial>();
+  registry.Add<GDPR>();
+  registry.Add<IDFA>();
+  registry.Add<AdView>();
+  registry.Add<ConsentView>();
 }
 
 }  // namespace kakera

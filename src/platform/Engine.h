@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -76,6 +78,15 @@ class Engine {
   void KeepAcrossScenes(const Component& comp);
   Component* FindComponentFor(const CallDef& call, int obj) const;
 
+  // A platform service (localisation, ads, consent), made on first use from this engine and
+  // kept as long as the engine: like its phone counterpart it outlives every scene.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+
  private:
   void RunFrame(Micros now);
   void AdvanceTweens();
@@ -89,6 +100,8 @@ class Engine {
   EngineOptions options_;
   SceneLibrary library_;
   Trace trace_;
+  // Before scene_: components may hold service handles until the last scene is gone.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingLoad_;
   struct TapAt {

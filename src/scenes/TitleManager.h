@@ -1,19 +1,30 @@
 #pragma once
+// The title scene: a loading screen, then the logo over a house that cycles through five
+// views, and the start button that enters the game scene.
 #include <string_view>
 
 #include "platform/Component.h"
 
 namespace kakera {
 
-// The title scene: its start button leads into the game scene.
 class TitleManager : public ComponentOf<TitleManager> {
  public:
   static constexpr std::string_view kName = "TitleManager";
   static const HandlerRegistry& Handlers();
 
+  SceneObject LoadingBG01, LoadingMark01;
+  SceneObject TitleLogo_Start01;
+  SceneObject TitleHouse01_01, TitleHouse01_02, TitleHouse01_03, TitleHouse01_04, TitleHouse01_05;
   SceneObject TitleWhiteOut01;
-  void VisitBindings(BindingVisitor& b) override { b.Object("TitleWhiteOut01", TitleWhiteOut01); }
+  SceneObject TitleBGWall01;
 
+  void VisitBindings(BindingVisitor& b) override;
+  void OnSceneStarted() override;
+
+  void LoadingOff();
+  void TitleON();
+  struct HouseStep;
+  void House(const HouseStep& step);
   void PushButton_StartGame();
   void LoadGameScene();
 };

@@ -113,9 +113,17 @@ def frame_rows():
 
 
 def late_frame_rows():
-    """Walls and move buttons go last in their areas, so they draw above the room's contents."""
+    """Walls and move buttons go last in their areas, so they draw above the room's contents;
+    the advertisement placeholder goes last of all, above everything."""
     r = []
     add = lambda *row: r.append(list(row))
+    add("AdScreen01", "gameCanvas", "cover", 0, 0, [], "")
+    add("AdHeadline01", "AdScreen01", "label", 1, 0, [], "Advertisement")
+    add("AdPicture01", "AdScreen01", "image", 1, 0, [], "📺")
+    add("AdCountdown01", "AdScreen01", "label", 1, 0, [], "5")
+    add("AdClose01", "AdScreen01", "button", 1, 0, ["AdView.PushButton_AdClose"], "Close")
+    add("AdViewManager", "gameCanvas", "image", 1, 0, [], "")
+    add("SoundManager", "gameCanvas", "image", 1, 0, [], "")
     for k in range(1, 13):
         add("room%02dWall01" % k, "area_Room%02d" % k, "cover", 0 if k == 1 else 1, 0, [], "🧱 wall")
     for i, group in enumerate(GROUPS):
@@ -162,6 +170,9 @@ KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
 COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "image": "#6b7d8c",
            "label": "#00000000", "dial": "#f4efe2"}
 
+
+# Localised texts of the frame's own objects.
+TEXT_KEYS = {"AdHeadline01": "ad.headline", "AdClose01": "ad.close"}
 
 # Plain backdrops so a location and the two bars read as places, not as a black void.
 BACKDROPS = {"gameCanvas": "#101418", "upperUI": "#1f2a36", "bottomUI": "#1b2129"}
@@ -230,7 +241,8 @@ def main():
     fixed = {"gameCanvas": CANVAS, "roomView": ROOM_VIEW, "panelRooms": [0, 0, 1000, 1000],
              "cutInLayer": ROOM_VIEW, "upperUI": [0, 0, 1080, 360], "bottomUI": [0, 1400, 1080, 520],
              "overlayLayer": CANVAS, "KakeraValue": [860, 40, 180, 120],
-             "GameManager": [0, 0, 0, 0], "SaveManager": [0, 0, 0, 0], "AdMobManager": [0, 0, 0, 0]}
+             "GameManager": [0, 0, 0, 0], "SaveManager": [0, 0, 0, 0], "AdMobManager": [0, 0, 0, 0],
+             "AdViewManager": [0, 0, 0, 0], "SoundManager": [0, 0, 0, 0]}
     for k, side in enumerate(("R", "L")):
         for i in range(1, 5):
             fixed["bg_OutSide%s%02d" % (side, i)] = [1000 if side == "R" else -40, 100 + (i - 1) * 200, 40, 800]
@@ -299,7 +311,7 @@ def main():
         elif kind in ("cover", "closeup", "button", "dial"):
             o["blocks"] = True
         lk = {}
-        if kind in COLOURS and name not in ("GameManager", "SaveManager", "AdMobManager"):
+        if kind in COLOURS and name not in ("GameManager", "SaveManager", "AdMobManager", "AdViewManager", "SoundManager"):
             lk["color"] = COLOURS[kind]
         if look:
             first = look.split()[0]
@@ -362,8 +374,18 @@ def main():
             gm["bind"][field] = arrays[field]
     obj("GameManager")["components"] = [gm]
     keep = [n for n in order if rows[n][4]]
-    obj("SaveManager")["components"] = [{"class": "SaveService", "bind": {"components": ["GameManager"], "keepShown": keep}}]
-    obj("AdMobManager")["components"] = [{"class": "AdMobReward"}]
+    obj("SaveManager")["components"] = [
+        {"class": "SaveService", "bind": {"components": ["GameManager", "SoundManager"], "keepShown": keep}},
+        {"class": "SaveManager"}]
+    obj("AdMobManager")["components"] = [
+        {"class": "AdMobReward", "bind": {"rewardedAdUnitId": "ca-app-pub-0000000000000000/1000000003"}}]
+    obj("AdViewManager")["components"] = [
+        {"class": "AdView", "bind": {"screen": "AdScreen01", "countdown": "AdCountdown01", "closeButton": "AdClose01"}}]
+    obj("SoundManager")["components"] = [{"class": "SoundManager", "bind": {
+        "SE_Tuto": ["tuto_page", "tuto_turn", "tuto_chime", "tuto_pop"], "SE_Game": ["game_unlock", "game_spray"],
+        "SE_End": ["end_walk", "end_pop", "end_rustle"], "SE_UI": ["ui_click"]}}]
+    for n, key in TEXT_KEYS.items():
+        obj(n)["text"] = key
 
     text = '{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n'
     text += ",\n".join("  " + json.dumps(o, ensure_ascii=False) for o in objects)

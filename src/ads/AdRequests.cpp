@@ -1,0 +1,13 @@
+#include "ads/AdRequests.h"
+
+#include "platform/SystemLanguage.h"
+
+namespace kakera {
+
+AdRequest BuildAdRequest(const Engine& engine) {
+  if (ClassifyLocaleTag(engine.options().systemLocale) == SystemLanguage::Japanese)
+    return AdRequest{{"ゲーム", "モバイルゲーム"}};
+  return AdRequest{{"game", "mobile games"}};
+}
+
+}  // namespace kakera

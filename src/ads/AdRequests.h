@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/AdService.h"
+
+namespace kakera {
+
+// Every ad request carries two keywords in the device's language: Japanese, or English for
+// every other language.
+AdRequest BuildAdRequest(const Engine& engine);
+
+}  // namespace kakera

@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+#include "platform/AdService.h"
+
+namespace kakera {
+
+// Starts the advertising service when its scene has started.
+class AdmobStartUp : public ComponentOf<AdmobStartUp> {
+ public:
+  static constexpr std::string_view kName = "AdmobStartUp";
+  static const HandlerRegistry& Handlers();
+  void OnSceneStarted() override;
+  void Update() override { AdService::Of(engine()).Pump(); }
+
+ private:
+  Lifeline life_;
+};
+
+}  // namespace kakera

@@ -1,0 +1,109 @@
+// The real game's components on the real (or a test's own) scene data, with engine options of
+// the test's choosing: system language, ad and consent modes, window or headless.
+#pragma once
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameHarness.h"
+
+namespace kakera::testing {
+
+inline std::filesystem::path FreshDir(const std::string& tag) {
+  static int n = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("kakera-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Short trace lines, with the fields of the service ops too.
+inline std::string Line(const nlohmann::json& j) {
+  const std::string op = j["op"];
+  auto f = [&](const char* k) { return j[k].get<std::string>(); };
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3f ", j["t"].get<double>());
+  if (op == "Ad") return t + op + " " + f("placement") + " " + f("event") + (f("detail").empty() ? "" : " " + f("detail"));
+  if (op == "Consent") return t + op + " " + f("event") + (f("detail").empty() ? "" : " " + f("detail"));
+  if (op == "Language") return t + op + " " + f("name");
+  if (op == "SetLabel") return t + op + " " + f("obj") + " " + f("text");
+  if (op == "Log") return t + op + " " + f("level") + " " + f("text");
+  return Summary(j);
+}
+
+class GameRun {
+ public:
+  explicit GameRun(const std::string& start, EngineOptions o = {}) {
+    RegisterGameComponents(registry);
+    if (o.dataDir == "data") o.dataDir = GameData();
+    if (o.saveDir == ".") o.saveDir = FreshDir("save");
+    engine = std::make_unique<Engine>(registry, o);
+    engine->trace().Attach(&out);
+    engine->Start(start);
+  }
+  GameRun(const GameRun&) = delete;  // the engine keeps the registry's and the trace's address
+  GameRun& operator=(const GameRun&) = delete;
+
+  Scene& scene() { return engine->scene(); }
+  template <class T>
+  T& Get() {
+    return *dynamic_cast<T*>(scene().FindComponent(T::StaticClass().name));
+  }
+  int Id(const std::string& name) {
+    int id = scene().Find(name);
+    if (id < 0) throw std::runtime_error("no object " + name + " in " + scene().name);
+    return id;
+  }
+  bool Shown(const std::string& name) { return scene().Visible(Id(name)); }
+  const std::string& Label(const std::string& name) { return scene().nodes[Id(name)].label; }
+  void Call(const std::string& comp, const std::string& handler) {
+    Component* c = scene().FindComponent(comp);
+    if (!c) throw std::runtime_error("no " + comp + " in " + scene().name);
+    engine->CallScript(*c, *c->Class().handlers->Find(handler), {});
+  }
+  // A tap at the object's centre, through hit-testing, as a player's.
+  void Tap(const std::string& name) {
+    Rect r = scene().WorldRect(Id(name));
+    engine->Tap(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  // Whole frames, across scene loads.
+  void Wait(double seconds) {
+    auto frames = std::llround(seconds / engine->options().dt);
+    for (long long i = 0; i < frames; ++i) engine->FixedFrame();
+  }
+  void WaitUntil(double sceneSeconds) {
+    while (ToSeconds(scene().now) + 1e-9 < sceneSeconds) engine->FixedFrame();
+  }
+  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) {
+      auto j = nlohmann::json::parse(l);
+      if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
+        lines.push_back(Line(j));
+    }
+    out.str({});
+    return lines;
+  }
+
+  ComponentRegistry registry;
+  std::ostringstream out;
+  std::unique_ptr<Engine> engine;
+};
+
+inline EngineOptions Options(std::string locale = "en_US", std::string ads = "reward", std::string consent = "") {
+  EngineOptions o;
+  o.systemLocale = std::move(locale);
+  o.adsMode = std::move(ads);
+  o.consentMode = std::move(consent);
+  return o;
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+}  // namespace kakera::testing
