@@ -230,6 +230,9 @@ def main():
     direction_rect = {"R": [880, 420, 110, 160], "L": [10, 420, 110, 160], "U": [420, 10, 160, 110],
                       "D": [420, 880, 160, 110]}
     move_dir = {m[0]: m[2] for ms in MOVES.values() for m in ms}
+    # A location's contents keep clear of the edge strips where its move buttons lie: the move
+    # buttons draw above the room, so a prop under one could never be tapped.
+    area_inset = 130
 
     def layout(parent, box):
         kids = children.get(parent, [])
@@ -237,7 +240,8 @@ def main():
                 and not (rows[c][2] == "group" and c in GROUPS)]
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
-        cw, ch = box[2] / cols, box[3] / lines
+        x0 = y0 = area_inset if parent in area_pos else 0
+        cw, ch = (box[2] - 2 * x0) / cols, (box[3] - 2 * y0) / lines
         for c in kids:
             if c in fixed:
                 r = fixed[c]
@@ -250,7 +254,7 @@ def main():
             else:
                 i = grid.index(c)
                 col, line = i % cols, i // cols
-                r = [round(col * cw + cw * 0.06, 1), round(line * ch + ch * 0.06, 1), round(cw * 0.88, 1),
+                r = [round(x0 + col * cw + cw * 0.06, 1), round(y0 + line * ch + ch * 0.06, 1), round(cw * 0.88, 1),
                      round(ch * 0.88, 1)]
             rects[c] = r
             layout(c, r)
