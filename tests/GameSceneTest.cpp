@@ -180,6 +180,28 @@ TEST(Navigation, NoButtonOfALocationLiesUnderItsMoveButtons) {
   EXPECT_GT(checked, 200);
 }
 
+// What lies on a button must leave the button's face free: with the bottle in the open fridge
+// (or the charm on the open bed) a tap on the fridge has to close it.
+TEST(GameSceneBindings, NoButtonIsCoveredByWhatLiesOnIt) {
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  int checked = 0;
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
+    const auto& node = scene.nodes[i];
+    if (node.def->calls.empty() || node.children.empty()) continue;
+    auto r = scene.WorldRect(static_cast<int>(i));
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (std::size_t j = 0; j < scene.nodes.size(); ++j) {
+      if (j == i || !scene.nodes[j].raycast() || !scene.IsWithin(static_cast<int>(j), static_cast<int>(i))) continue;
+      ++checked;
+      auto cr = scene.WorldRect(static_cast<int>(j));
+      EXPECT_FALSE(cx >= cr.x && cx < cr.x + cr.w && cy >= cr.y && cy < cr.y + cr.h)
+          << node.name() << " is covered by " << scene.nodes[j].name();
+    }
+  }
+  EXPECT_GE(checked, 6);
+}
+
 TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
   GameHarness h;
   h.Take();

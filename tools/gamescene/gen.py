@@ -233,6 +233,9 @@ def main():
     # A location's contents keep clear of the edge strips where its move buttons lie: the move
     # buttons draw above the room, so a prop under one could never be tapped.
     area_inset = 130
+    # What lies on a button (the bottle in the open fridge, the charm on the open bed) takes its
+    # lower part, so the button's own face, its centre, stays free to be tapped.
+    on_button_top = 0.55
 
     def layout(parent, box):
         kids = children.get(parent, [])
@@ -241,7 +244,10 @@ def main():
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
         x0 = y0 = area_inset if parent in area_pos else 0
-        cw, ch = (box[2] - 2 * x0) / cols, (box[3] - 2 * y0) / lines
+        gw, gh = box[2] - 2 * x0, box[3] - 2 * y0
+        if parent in rows and rows[parent][2] == "button":
+            y0, gh = box[3] * on_button_top, box[3] * (1 - on_button_top)
+        cw, ch = gw / cols, gh / lines
         for c in kids:
             if c in fixed:
                 r = fixed[c]
