@@ -165,7 +165,7 @@ std::string ScriptRunner::Use(const std::string& handlerIn) {
     const Node& n = s.nodes[id];
     bool calls = false;
     for (const auto& c : n.def->calls)
-      calls |= c.comp == comp && c.handler == name && (!withArg || (!arg.empty() && c.arg == arg));
+      calls |= c.handler == name && c.comp == comp && (!withArg || (!arg.empty() && c.arg == arg));
     if (!calls || !s.Visible(static_cast<int>(id))) continue;
     Rect r = s.WorldRect(static_cast<int>(id));
     int hit = s.HitTest(r.x + r.w / 2, r.y + r.h / 2);
