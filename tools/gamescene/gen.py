@@ -159,6 +159,7 @@ def read_tables():
 # ---------------------------------------------------------------- layout
 
 KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
+TAKES_TAPS = {"closeup", "cover", "button", "dial"}
 COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "image": "#6b7d8c",
            "label": "#00000000", "dial": "#f4efe2"}
 
@@ -245,7 +246,7 @@ def main():
         lines = max(1, math.ceil(len(grid) / cols))
         x0 = y0 = area_inset if parent in area_pos else 0
         gw, gh = box[2] - 2 * x0, box[3] - 2 * y0
-        if parent in rows and rows[parent][2] == "button":
+        if parent in rows and rows[parent][2] == "button" and any(rows[c][2] in TAKES_TAPS for c in kids):
             y0, gh = box[3] * on_button_top, box[3] * (1 - on_button_top)
         cw, ch = gw / cols, gh / lines
         for c in kids:
