@@ -150,6 +150,58 @@ TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
   }
 }
 
+// The move buttons draw above their location, so a prop under one could never be tapped once
+// the way it guards is open (the room-9 plant under the way back did exactly that).
+TEST(Navigation, NoButtonOfALocationLiesUnderItsMoveButtons) {
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  std::vector<int> moves;
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
+    const std::string& n = scene.nodes[i].name();
+    if ((n.rfind("moveButton", 0) == 0 || n.rfind("moveBack", 0) == 0) && !scene.nodes[i].def->calls.empty())
+      moves.push_back(static_cast<int>(i));
+  }
+  ASSERT_EQ(moves.size(), 35u);  // 34 moves and the climb
+  int checked = 0;
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
+    const auto& node = scene.nodes[i];
+    if (node.def->calls.empty() || std::find(moves.begin(), moves.end(), static_cast<int>(i)) != moves.end()) continue;
+    auto r = scene.WorldRect(static_cast<int>(i));
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (int m : moves) {
+      const int area = scene.nodes[scene.nodes[m].parent].parent;  // button -> group -> location
+      if (!scene.IsWithin(static_cast<int>(i), area)) continue;
+      ++checked;
+      auto mr = scene.WorldRect(m);
+      EXPECT_FALSE(cx >= mr.x && cx < mr.x + mr.w && cy >= mr.y && cy < mr.y + mr.h)
+          << node.name() << " lies under " << scene.nodes[m].name();
+    }
+  }
+  EXPECT_GT(checked, 200);
+}
+
+// What lies on a button must leave the button's face free: with the bottle in the open fridge
+// (or the charm on the open bed) a tap on the fridge has to close it.
+TEST(GameSceneBindings, NoButtonIsCoveredByWhatLiesOnIt) {
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  int checked = 0;
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
+    const auto& node = scene.nodes[i];
+    if (node.def->calls.empty() || node.children.empty()) continue;
+    auto r = scene.WorldRect(static_cast<int>(i));
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (std::size_t j = 0; j < scene.nodes.size(); ++j) {
+      if (j == i || !scene.nodes[j].raycast() || !scene.IsWithin(static_cast<int>(j), static_cast<int>(i))) continue;
+      ++checked;
+      auto cr = scene.WorldRect(static_cast<int>(j));
+      EXPECT_FALSE(cx >= cr.x && cx < cr.x + cr.w && cy >= cr.y && cy < cr.y + cr.h)
+          << node.name() << " is covered by " << scene.nodes[j].name();
+    }
+  }
+  EXPECT_GE(checked, 6);
+}
+
 TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
   GameHarness h;
   h.Take();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Errors.h"
@@ -146,6 +147,17 @@ std::string ScriptRunner::Tap(const std::string& obj) {
 
 std::string ScriptRunner::Use(const std::string& handlerIn) {
   std::string handler = handlerIn.find('.') == std::string::npos ? "GameManager." + handlerIn : handlerIn;
+  // "Comp.Handler" matches a call with any argument, "Comp.Handler(arg)" only that argument.
+  // Compared field by field: a play-through runs this over every object for every line.
+  const std::size_t dot = handler.find('.');
+  const std::string_view comp = std::string_view(handler).substr(0, dot);
+  std::string_view name = std::string_view(handler).substr(dot + 1), arg;
+  const bool withArg = name.size() > 2 && name.back() == ')' && name.find('(') != std::string_view::npos;
+  if (withArg) {
+    const std::size_t open = name.find('(');
+    arg = name.substr(open + 1, name.size() - open - 2);
+    name = name.substr(0, open);
+  }
   const Scene& s = engine_.scene();
   std::vector<int> reachable;
   std::vector<std::string> covered;
@@ -153,7 +165,7 @@ std::string ScriptRunner::Use(const std::string& handlerIn) {
     const Node& n = s.nodes[id];
     bool calls = false;
     for (const auto& c : n.def->calls)
-      calls |= c.Text() == handler || (c.comp + "." + c.handler) == handler;
+      calls |= c.handler == name && c.comp == comp && (!withArg || (!arg.empty() && c.arg == arg));
     if (!calls || !s.Visible(static_cast<int>(id))) continue;
     Rect r = s.WorldRect(static_cast<int>(id));
     int hit = s.HitTest(r.x + r.w / 2, r.y + r.h / 2);

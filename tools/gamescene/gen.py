@@ -167,6 +167,7 @@ def read_tables():
 # ---------------------------------------------------------------- layout
 
 KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
+TAKES_TAPS = {"closeup", "cover", "button", "dial"}
 COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "image": "#6b7d8c",
            "label": "#00000000", "dial": "#f4efe2"}
 
@@ -249,6 +250,12 @@ def main():
     direction_rect = {"R": [880, 420, 110, 160], "L": [10, 420, 110, 160], "U": [420, 10, 160, 110],
                       "D": [420, 880, 160, 110]}
     move_dir = {m[0]: m[2] for ms in MOVES.values() for m in ms}
+    # A location's contents keep clear of the edge strips where its move buttons lie: the move
+    # buttons draw above the room, so a prop under one could never be tapped.
+    area_inset = 130
+    # What lies on a button (the bottle in the open fridge, the charm on the open bed) takes its
+    # lower part, so the button's own face, its centre, stays free to be tapped.
+    on_button_top = 0.55
 
     def layout(parent, box):
         kids = children.get(parent, [])
@@ -256,7 +263,11 @@ def main():
                 and not (rows[c][2] == "group" and c in GROUPS)]
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
-        cw, ch = box[2] / cols, box[3] / lines
+        x0 = y0 = area_inset if parent in area_pos else 0
+        gw, gh = box[2] - 2 * x0, box[3] - 2 * y0
+        if parent in rows and rows[parent][2] == "button" and any(rows[c][2] in TAKES_TAPS for c in kids):
+            y0, gh = box[3] * on_button_top, box[3] * (1 - on_button_top)
+        cw, ch = gw / cols, gh / lines
         for c in kids:
             if c in fixed:
                 r = fixed[c]
@@ -269,7 +280,7 @@ def main():
             else:
                 i = grid.index(c)
                 col, line = i % cols, i // cols
-                r = [round(col * cw + cw * 0.06, 1), round(line * ch + ch * 0.06, 1), round(cw * 0.88, 1),
+                r = [round(x0 + col * cw + cw * 0.06, 1), round(y0 + line * ch + ch * 0.06, 1), round(cw * 0.88, 1),
                      round(ch * 0.88, 1)]
             rects[c] = r
             layout(c, r)
