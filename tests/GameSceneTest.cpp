@@ -332,3 +332,34 @@ TEST(Restore, ASaveInTheMiddleOfAChainResumesPlayable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving for the title in the middle of a chain: the save waits until the chain is done, so
+// the resumed game can finish what was started.
+TEST(Exits, BackToTitleDuringAChainSavesItsEnd) {
+  GameHarness h;
+  h.gm().Flog_Tutorial02 = true;
+  h.Settle();
+  h.Call("PushButton_Room09CharaB02");  // friend 2 remembered, then waiting: a 2 s chain
+  h.Wait(0.2);
+  h.Take();
+  h.Call("PushButton_GotoTitle");
+  h.Wait(6);
+  auto lines = h.Take({"Save", "LoadScene", "Invoke"});
+  auto at = [&](const std::string& what) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(what); });
+  };
+  ASSERT_NE(at(" Save"), lines.end());
+  EXPECT_LT(at("Friend02_ON"), at(" Save")) << "the chain ends before the save";
+  EXPECT_LT(at(" Save"), at("LoadScene TitleScene"));
+  EXPECT_EQ(h.engine->scene().name, "TitleScene");
+  GameHarness again("GameScene", h.SaveDir());
+  again.Settle();
+  EXPECT_TRUE(again.ActiveSelf("room09Chara02_Wait01")) << "the friend waits for the handshake";
+  again.Call("PushButton_Room09Chara02Wait");
+  again.Wait(3);
+  EXPECT_TRUE(again.gm().Flog_Character02);
+}
+
+}  // namespace

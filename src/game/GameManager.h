@@ -70,6 +70,7 @@ class GameManager : public ComponentOf<GameManager> {
   void BlackInOff();
   void PushButton_GotoTitle();
   void AutoSave00();
+  Micros ChainEnd() const;  // due time of the last pending step of a chain, or -1
   void LoadTitle01();
   void PushButton_Restart();
   void PushButton_RestartCheck();

@@ -1,4 +1,6 @@
 // Scene start, the rebuild of the item bar, the opening fade, and the ways out of the scene.
+#include <algorithm>
+
 #include "ads/AdMobReward.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
@@ -68,9 +70,27 @@ void GameManager::PushButton_GotoTitle() {
   Schedule("AutoSave00", 0.01);
 }
 
-void GameManager::AutoSave00() { SaveProgressNow(); }
+// A save taken while a chain still runs would hold its first half only, and no step would ever
+// bring the rest back. So under the black cover the save waits for the chains to end, and the
+// title waits for the save. With nothing running both keep their times (0.01 s and 2 s).
+Micros GameManager::ChainEnd() const {
+  Micros end = -1;
+  for (const PendingStep& p : engine().scene().scheduler.Sorted())
+    if (p.comp == this && p.handler->name != "AutoSave00" && p.handler->name != "LoadTitle01") end = std::max(end, p.due);
+  return end;
+}
 
-void GameManager::LoadTitle01() { LoadScene("TitleScene"); }
+void GameManager::AutoSave00() {
+  // Look again just after the last pending step: it may have started more.
+  if (Micros end = ChainEnd(); end >= 0) return Schedule("AutoSave00", ToSeconds(end - Now()) + 0.01);
+  SaveProgressNow();
+}
+
+void GameManager::LoadTitle01() {
+  for (const PendingStep& p : engine().scene().scheduler.Sorted())
+    if (p.comp == this && p.handler->name == "AutoSave00") return Schedule("LoadTitle01", 0.1);
+  LoadScene("TitleScene");
+}
 
 void GameManager::PushButton_Restart() {
   PlaySe(SE_UI, 0);
