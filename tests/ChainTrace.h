@@ -31,7 +31,6 @@ inline Lines Chain(GameHarness& h) {
   return lines;
 }
 
-inline bool Flag(GameHarness& h, const std::string& name) { return ReadField(h.gm(), name) == "true"; }
 
 inline void SetFlags(GameHarness& h, std::initializer_list<std::string> names, bool value = true) {
   for (const auto& n : names) ASSERT_EQ(WriteField(h.gm(), n, value ? "true" : "false"), "") << n;

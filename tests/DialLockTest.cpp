@@ -6,6 +6,7 @@
 #include "platform/FieldAccess.h"
 
 using kakera::testing::GameHarness;
+using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -53,7 +54,6 @@ const LockCase kLocks[] = {
     {30, {5, 1, 2}, 0.5, 0.8, {"ans30Correct"}, {"Flog_Ans30"}, "", "", "cutInAns30_Close01"},
 };
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Sets a combination by real presses on the dial buttons of the scene.
 void Dial(GameHarness& h, int lock, const std::vector<int>& want, int first = 0) {
@@ -61,7 +61,6 @@ void Dial(GameHarness& h, int lock, const std::vector<int>& want, int first = 0)
     for (int k = 0; k < want[d]; ++k) h.Call("PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(first + d + 1));
 }
 
-bool Flag(GameHarness& h, const std::string& name) { return *kakera::ReadField(h.gm(), name) == "true"; }
 
 TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
   for (const LockCase& c : kLocks) {

@@ -4,25 +4,17 @@
 #include "platform/FieldAccess.h"
 
 using kakera::testing::GameHarness;
+using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// Trace lines without their time stamp.
-Lines Steps(const Lines& lines) {
-  Lines out;
-  for (const auto& l : lines) out.push_back(l.substr(l.find(' ') + 1));
-  return out;
-}
-double At(const std::string& line) { return std::stod(line); }
 
 std::string Label(GameHarness& h, const std::string& name) {
   return h.engine->scene().nodes.at(h.engine->scene().Find(name)).label;
 }
 void SetFlag(GameHarness& h, const std::string& flag) { ASSERT_EQ(kakera::WriteField(h.gm(), flag, "true"), ""); }
-bool Flag(GameHarness& h, const std::string& flag) { return *kakera::ReadField(h.gm(), flag) == "true"; }
 
 struct Pickup {
   const char* handler;

@@ -7,6 +7,7 @@
 #include "Harness.h"
 #include "app/GameComponents.h"
 #include "game/GameManager.h"
+#include "platform/FieldAccess.h"
 
 namespace kakera::testing {
 
@@ -63,5 +64,23 @@ class GameHarness {
   std::ostringstream out;
   std::unique_ptr<Engine> engine;
 };
+
+// Shared small helpers of the game tests.
+inline std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+// Trace lines without their time stamp.
+inline std::vector<std::string> Steps(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) out.push_back(l.substr(l.find(' ') + 1));
+  return out;
+}
+inline double At(const std::string& line) { return std::stod(line); }
+inline bool Flag(GameHarness& h, const std::string& flag) { return *ReadField(h.gm(), flag) == "true"; }
+// Taps the centre of an object through hit-testing; the name of what it hit, "" for nothing.
+inline std::string TapCentre(GameHarness& h, const std::string& name) {
+  auto& sc = h.engine->scene();
+  Rect r = sc.WorldRect(sc.Find(name));
+  int hit = h.engine->Tap(r.x + r.w / 2, r.y + r.h / 2);
+  return hit < 0 ? "" : sc.nodes[hit].name();
+}
 
 }  // namespace kakera::testing

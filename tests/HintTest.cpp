@@ -5,18 +5,11 @@
 #include "platform/FieldAccess.h"
 
 using kakera::testing::GameHarness;
+using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-Lines Steps(const Lines& lines) {
-  Lines out;
-  for (const auto& l : lines) out.push_back(l.substr(l.find(' ') + 1));
-  return out;
-}
-double At(const std::string& line) { return std::stod(line); }
-bool Flag(GameHarness& h, const std::string& flag) { return *kakera::ReadField(h.gm(), flag) == "true"; }
 
 kakera::AdMobReward& Ads(GameHarness& h) {
   return *dynamic_cast<kakera::AdMobReward*>(h.engine->scene().FindComponent("AdMobReward"));
@@ -187,12 +180,6 @@ TEST(Hints, ARequestIsNotKeptAcrossVisits) {
 
 // Taps through the scene: the hint button of a lock's close-up, the dialog's confirm, the hint
 // panel's close button; in the fragment panel a taken piece lies over its hint button.
-std::string TapCentre(GameHarness& h, const std::string& name) {
-  auto& sc = h.engine->scene();
-  kakera::Rect r = sc.WorldRect(sc.Find(name));
-  int hit = h.engine->Tap(r.x + r.w / 2, r.y + r.h / 2);
-  return hit < 0 ? "" : sc.nodes[hit].name();
-}
 
 TEST(Hints, TheSceneButtonsCarryTheRequestConfirmAndClose) {
   GameHarness h;

@@ -6,16 +6,11 @@
 #include "platform/FieldAccess.h"
 
 using kakera::testing::GameHarness;
+using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-Lines Steps(const Lines& lines) {
-  Lines out;
-  for (const auto& l : lines) out.push_back(l.substr(l.find(' ') + 1));
-  return out;
-}
 void Show(GameHarness& h, const std::string& name) { h.engine->SetShown(kakera::SceneObject{h.engine->scene().Find(name)}, true); }
 
 const std::vector<std::string> kOps = {"Invoke", "SetShown", "PlaySe", "Schedule", "OpenUrl", "LoadScene", "DeleteSave"};
@@ -207,12 +202,6 @@ TEST(Overlays, OutsideLinksOpenTheirConfiguredAddresses) {
   EXPECT_EQ(seen.size(), 4u);
 }
 
-std::string TapCentre(GameHarness& h, const std::string& name) {
-  auto& sc = h.engine->scene();
-  kakera::Rect r = sc.WorldRect(sc.Find(name));
-  int hit = h.engine->Tap(r.x + r.w / 2, r.y + r.h / 2);
-  return hit < 0 ? "" : sc.nodes[hit].name();
-}
 
 // The menu as the player reaches it, by taps from the upper bar.
 TEST(Overlays, TheMenuWorksByTaps) {

@@ -4,6 +4,7 @@
 #include "app/Script.h"
 
 using kakera::testing::GameHarness;
+using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -557,7 +558,6 @@ struct Rack {
   const char* handler;
 };
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void ExpectOnlyRackGone(GameHarness& h, int nn) {
   for (int k = 1; k <= 12; ++k) {
