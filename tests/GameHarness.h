@@ -42,17 +42,7 @@ class GameHarness {
     std::string scene = engine->scene().name;
     while (engine->scene().now < end && engine->scene().name == scene) engine->FixedFrame();
   }
-  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) {
-      auto j = nlohmann::json::parse(l);
-      if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
-        lines.push_back(Summary(j));
-    }
-    out.str({});
-    return lines;
-  }
+  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) { return TakeTrace(out, onlyOps); }
   // Past the start-up steps (item bar at 0.1 s, white cover at 1.5 s), trace cleared: t = 1.600.
   void Settle() {
     Wait(1.6);

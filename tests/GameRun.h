@@ -77,15 +77,7 @@ class GameRun {
     while (ToSeconds(scene().now) + 1e-9 < sceneSeconds) engine->FixedFrame();
   }
   std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) {
-      auto j = nlohmann::json::parse(l);
-      if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
-        lines.push_back(Line(j));
-    }
-    out.str({});
-    return lines;
+    return TakeTrace(out, onlyOps, [](const nlohmann::json& j) { return Line(j); });
   }
 
   ComponentRegistry registry;

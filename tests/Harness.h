@@ -32,6 +32,21 @@ inline std::string Summary(const nlohmann::json& j) {
   return s;
 }
 
+// The trace lines written so far (only the given ops, if any), summarised; then forgets them.
+template <class Summarise = std::string (*)(const nlohmann::json&)>
+std::vector<std::string> TakeTrace(std::ostringstream& out, const std::vector<std::string>& onlyOps = {},
+                                   Summarise summarise = Summary) {
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string l; std::getline(in, l);) {
+    auto j = nlohmann::json::parse(l);
+    if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
+      lines.push_back(summarise(j));
+  }
+  out.str({});
+  return lines;
+}
+
 class Harness {
  public:
   explicit Harness(std::string start = "FixtureA", EngineOptions options = {}) {
@@ -50,17 +65,7 @@ class Harness {
     for (int i = 0; i < n; ++i) engine->FixedFrame();
   }
   // Summaries of the trace so far, then forgets them.
-  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) {
-      auto j = nlohmann::json::parse(l);
-      if (onlyOps.empty() || std::find(onlyOps.begin(), onlyOps.end(), j["op"]) != onlyOps.end())
-        lines.push_back(Summary(j));
-    }
-    out.str({});
-    return lines;
-  }
+  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) { return TakeTrace(out, onlyOps); }
   int Centre(const std::string& name, float& x, float& y) {
     int id = engine->scene().Find(name);
     Rect r = engine->scene().WorldRect(id);
