@@ -52,6 +52,7 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
       "1.600 SetShown tutorial_Book02 true",
       "1.600 Schedule GameManager.Tutorial_Book03 1",
       "1.600 PlaySe SE_UI[0] ui_click",
+      "1.600 PlaySe SE_Tuto[0] tuto_page",  // the page button's second call, SoundManager's
       "2.600 Invoke GameManager.Tutorial_Book03",
       "2.600 SetShown tutorial_Book02 false",
       "2.600 SetShown tutorial_Book03 true",
@@ -61,6 +62,7 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
       "3.000 SetShown tutorial_Chara01_01 true",
       "3.000 Schedule GameManager.Tutorial_Chara01_02 1.5",
       "3.000 PlaySe SE_UI[0] ui_click",
+      "3.000 PlaySe SE_Tuto[2] tuto_chime",
       "4.500 Invoke GameManager.Tutorial_Chara01_02",
       "4.500 SetShown tutorial_Chara01_02 true",
       "4.500 SetShown tutorial_Book04 false",
