@@ -1,7 +1,5 @@
 #include "ads/AdMobInterstitial.h"
 
-#include "ads/AdRequests.h"
-
 namespace kakera {
 
 const HandlerRegistry& AdMobInterstitial::Handlers() {
@@ -22,41 +20,9 @@ void AdMobInterstitial::VisitBindings(BindingVisitor& b) {
   AdMobInterstitialON = onText_ == "true";
 }
 
-void AdMobInterstitial::LoadInterstitialAd() {
-  if (interstitial_) {
-    interstitial_->Destroy();
-    interstitial_.reset();
-  }
-  AdService::Of(engine()).LoadInterstitial(
-      life_.Watch(), interstitialAdUnitId_, BuildAdRequest(engine()),
-      [this](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) { OnInterstitialAdLoaded(ad, error); });
-}
-
-void AdMobInterstitial::OnInterstitialAdLoaded(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-  if (!ad || error) {
-    LogError("Failed to load interstitial ad :" + (error ? error->Text() : std::string()));
-    return;
-  }
-  LogInfo("Interstitial ad loaded");
-  interstitial_ = std::move(ad);
-  RegisterEventHandlers(*interstitial_);
-}
-
-void AdMobInterstitial::RegisterEventHandlers(FullScreenAd& ad) {
-  ad.OnAdFullScreenContentOpened = [this] { LogInfo("Interstitial ad full screen content opened."); };
-  ad.OnAdFullScreenContentClosed = [this] {
-    LogInfo("Interstitial ad full screen content closed.");
-    LoadInterstitialAd();
-  };
-  ad.OnAdFullScreenContentFailed = [this](const AdError& e) {
-    LogError("Interstitial ad failed to open full screen content with error : " + e.Text());
-    LoadInterstitialAd();
-  };
-}
-
 void AdMobInterstitial::ShowAdMobInterstitial() {
   if (!AdMobInterstitialON) return;
-  if (interstitial_ && interstitial_->CanShowAd()) interstitial_->Show();
+  if (FullScreenAd* ad = slot_.Ready()) ad->Show();
   else LogInfo("Interstitial ad not loaded");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/FullScreenSlot.h"
 #include "platform/AdService.h"
 
 namespace kakera {
@@ -21,17 +22,17 @@ class AdMobInterstitial : public ComponentOf<AdMobInterstitial> {
   void OnSceneStarted() override { LoadInterstitialAd(); }
   void Update() override { AdService::Of(engine()).Pump(); }
 
-  void LoadInterstitialAd();
-  void OnInterstitialAdLoaded(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error);
-  void RegisterEventHandlers(FullScreenAd& ad);
+  void LoadInterstitialAd() { slot_.Load(engine(), interstitialAdUnitId_); }
   void ShowAdMobInterstitial();
   void ShowAdMobInterstitial_END();
 
  private:
   std::string interstitialAdUnitId_;
   std::string onText_;
-  std::shared_ptr<FullScreenAd> interstitial_;
-  Lifeline life_;
+  FullScreenSlot slot_{AdFormat::Interstitial,
+                       {"Failed to load interstitial ad :", "Interstitial ad loaded",
+                        "Interstitial ad full screen content opened.", "Interstitial ad full screen content closed.",
+                        "Interstitial ad failed to open full screen content with error : "}};
 };
 
 }  // namespace kakera

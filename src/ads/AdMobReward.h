@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/FullScreenSlot.h"
 #include "platform/AdService.h"
 
 namespace kakera {
@@ -23,16 +24,16 @@ class AdMobReward : public ComponentOf<AdMobReward> {
   void OnSceneStarted() override;
   void Update() override { AdService::Of(engine()).Pump(); }
 
-  void LoadRewardedAd();
-  void OnRewardedAdLoaded(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error);
-  void RegisterEventHandlers(FullScreenAd& ad);
+  void LoadRewardedAd() { slot_.Load(engine(), rewardedAdUnitId_); }
   void ShowAdMobReward();
   void GetReward(const AdReward& reward);
 
  private:
   std::string rewardedAdUnitId_;
-  std::shared_ptr<FullScreenAd> rewardedAd_;
-  Lifeline life_;
+  FullScreenSlot slot_{AdFormat::Rewarded,
+                       {"Failed to load reward ad : ", "Reward ad loaded", "Rewarded ad full screen content opened.",
+                        "Rewarded ad full screen content closed.",
+                        "Rewarded ad failed to open full screen content with error : "}};
 };
 
 }  // namespace kakera
