@@ -75,7 +75,7 @@ void GameManager::PushButton_GotoTitle() {
 // title waits for the save. With nothing running both keep their times (0.01 s and 2 s).
 Micros GameManager::ChainEnd() const {
   Micros end = -1;
-  for (const PendingStep& p : engine().scene().scheduler.Sorted())
+  for (const PendingStep& p : engine().scene().scheduler.Unordered())
     if (p.comp == this && p.handler->name != "AutoSave00" && p.handler->name != "LoadTitle01") end = std::max(end, p.due);
   return end;
 }
@@ -87,7 +87,7 @@ void GameManager::AutoSave00() {
 }
 
 void GameManager::LoadTitle01() {
-  for (const PendingStep& p : engine().scene().scheduler.Sorted())
+  for (const PendingStep& p : engine().scene().scheduler.Unordered())
     if (p.comp == this && p.handler->name == "AutoSave00") return Schedule("LoadTitle01", 0.1);
   LoadScene("TitleScene");
 }

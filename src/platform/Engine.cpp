@@ -73,10 +73,12 @@ Component* Engine::FindComponentFor(const CallDef& call, int obj) const {
 
 void Engine::Press(int obj) {
   const Node& n = scene_->nodes[obj];
-  std::vector<std::string> calls;
-  calls.reserve(n.def->calls.size());
-  for (const auto& c : n.def->calls) calls.push_back(c.Text());
-  trace_.Op("Press").Str("obj", n.name()).StrList("calls", calls);
+  if (trace_.on()) {
+    std::vector<std::string> calls;
+    calls.reserve(n.def->calls.size());
+    for (const auto& c : n.def->calls) calls.push_back(c.Text());
+    trace_.Op("Press").Str("obj", n.name()).StrList("calls", calls);
+  }
   // The node's def outlives any load requested by these calls (loads wait for the frame end).
   for (const CallDef& call : n.def->calls) {
     Component* comp = FindComponentFor(call, -1);
@@ -112,13 +114,13 @@ void Engine::SetShown(SceneObject obj, bool shown) {
 }
 
 void Engine::PlaySe(const Component& comp, const ClipTable& table, int slot) {
-  std::string slotName = table.name() + "[" + std::to_string(slot) + "]";
+  auto slotName = [&] { return table.name() + "[" + std::to_string(slot) + "]"; };
   if (slot < 0 || slot >= static_cast<int>(table.size())) {
-    Log("error", comp.ClassName() + ": " + slotName + " is not bound");
+    Log("error", comp.ClassName() + ": " + slotName() + " is not bound");
     return;
   }
   const std::string& clip = table.clips()[slot];
-  trace_.Op("PlaySe").Str("comp", comp.ClassName()).Str("slot", slotName).Str("clip", clip);
+  if (trace_.on()) trace_.Op("PlaySe").Str("comp", comp.ClassName()).Str("slot", slotName()).Str("clip", clip);
   if (audio_) audio_->PlayClip(clip);
 }
 

@@ -27,7 +27,9 @@ class Scheduler {
   bool PopDue(Micros now, PendingStep& out);
   std::size_t size() const { return heap_.size(); }
   bool empty() const { return heap_.empty(); }
-  std::vector<PendingStep> Sorted() const;
+  std::vector<PendingStep> Sorted() const;  // a sorted copy, for dumps
+  const std::vector<PendingStep>& Unordered() const { return heap_; }
+  Micros NextDue() const { return heap_.front().due; }  // not empty
   // Takes out the steps of the given components (survivors of a scene change).
   std::vector<PendingStep> Extract(const std::function<bool(const Component*)>& pred);
   void Clear() { heap_.clear(); }

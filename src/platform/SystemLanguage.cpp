@@ -56,19 +56,4 @@ SystemLanguage ClassifyLocaleTag(std::string_view tag) {
   return SystemLanguage::Chinese;
 }
 
-const char* SystemLanguageName(SystemLanguage lang) {
-  switch (lang) {
-    case SystemLanguage::Japanese: return "Japanese";
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::Korean: return "Korean";
-    case SystemLanguage::Russian: return "Russian";
-    case SystemLanguage::Spanish: return "Spanish";
-    case SystemLanguage::Other: break;
-  }
-  return "Other";
-}
-
 }  // namespace kakera

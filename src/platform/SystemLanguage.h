@@ -22,6 +22,4 @@ std::string LocaleTagFromEnvironment();
 // "ja_JP.UTF-8", "zh-Hant", "zh_CN" ... to a language; unknown and empty tags give Other.
 SystemLanguage ClassifyLocaleTag(std::string_view tag);
 
-const char* SystemLanguageName(SystemLanguage lang);
-
 }  // namespace kakera

@@ -129,7 +129,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* win) {
 Micros NextFrameDelay(const Scene& scene) {
   Micros delay = scene.tweens.empty() ? kIdleFrame : kAnimationFrame;
   if (!scene.scheduler.empty())
-    delay = std::min(delay, std::max<Micros>(0, scene.scheduler.Sorted().front().due - scene.now));
+    delay = std::min(delay, std::max<Micros>(0, scene.scheduler.NextDue() - scene.now));
   return delay;
 }
 
