@@ -20,6 +20,17 @@ EngineOptions Options() {
   return o;
 }
 
+// The game components and an engine with the game scene started.
+struct StartedGame {
+  ComponentRegistry reg;
+  std::unique_ptr<Engine> engine;
+  StartedGame() {
+    RegisterGameComponents(reg);
+    engine = std::make_unique<Engine>(reg, Options());
+    engine->Start("GameScene");
+  }
+};
+
 void BM_LoadGameSceneCold(benchmark::State& state) {
   ComponentRegistry reg;
   RegisterGameComponents(reg);
@@ -33,36 +44,27 @@ void BM_LoadGameSceneCold(benchmark::State& state) {
 BENCHMARK(BM_LoadGameSceneCold)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadGameScene(benchmark::State& state) {
-  ComponentRegistry reg;
-  RegisterGameComponents(reg);
-  Engine engine(reg, Options());
-  engine.Start("GameScene");
+  StartedGame g;
   for (auto _ : state) {
-    engine.LoadScene("GameScene");
-    engine.FixedFrame();
+    g.engine->LoadScene("GameScene");
+    g.engine->FixedFrame();
   }
   state.counters["budget_ms"] = 5;
 }
 BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
 
 void BM_SaveProgress(benchmark::State& state) {
-  ComponentRegistry reg;
-  RegisterGameComponents(reg);
-  Engine engine(reg, Options());
-  engine.Start("GameScene");
-  SaveService* save = SaveService::InScene(engine);
+  StartedGame g;
+  SaveService* save = SaveService::InScene(*g.engine);
   for (auto _ : state) benchmark::DoNotOptimize(save->SaveProgressNow());
   state.counters["budget_ms"] = 1;
 }
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrameLogic(benchmark::State& state) {
-  ComponentRegistry reg;
-  RegisterGameComponents(reg);
-  Engine engine(reg, Options());
-  engine.Start("GameScene");
-  for (int i = 0; i < 120; ++i) engine.FixedFrame();  // past the start-up steps
-  for (auto _ : state) engine.FixedFrame();
+  StartedGame g;
+  for (int i = 0; i < 120; ++i) g.engine->FixedFrame();  // past the start-up steps
+  for (auto _ : state) g.engine->FixedFrame();
   state.counters["budget_us"] = 100;
 }
 BENCHMARK(BM_GameFrameLogic)->Unit(benchmark::kMicrosecond);
