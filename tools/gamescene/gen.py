@@ -307,7 +307,7 @@ def main():
         o = {"name": name}
         if parent:
             o["parent"] = parent
-        o["rect"] = rects[name]
+        o["rect"] = [int(round(v)) for v in rects[name]]  # whole units read fastest
         if not shown:
             o["shown"] = False
         bound = []
