@@ -6,10 +6,7 @@ namespace kakera {
 
 void AdMobBannerBase::BindCommon(BindingVisitor& b, std::string_view flagName) {
   b.Setting("bannerAdUnitId", bannerAdUnitId_, Need::Optional);
-  // The flag is a scene setting too ("true" / "false").
-  flagText_ = flag_ ? "true" : "false";
-  b.Setting(flagName, flagText_, Need::Optional);
-  flag_ = flagText_ == "true";
+  b.BoolSetting(flagName, flag_);  // a scene setting too
 }
 
 void AdMobBannerBase::OnSceneStarted() {

@@ -41,7 +41,6 @@ class AdMobBannerBase : public Component {
  private:
   AdPosition position_;
   std::string bannerAdUnitId_;
-  std::string flagText_;
   std::shared_ptr<BannerView> banner_;
   Lifeline life_;
 };

@@ -15,9 +15,7 @@ const HandlerRegistry& AdMobInterstitial::Handlers() {
 
 void AdMobInterstitial::VisitBindings(BindingVisitor& b) {
   b.Setting("interstitialAdUnitId", interstitialAdUnitId_, Need::Optional);
-  onText_ = AdMobInterstitialON ? "true" : "false";
-  b.Setting("AdMobInterstitialON", onText_, Need::Optional);
-  AdMobInterstitialON = onText_ == "true";
+  b.BoolSetting("AdMobInterstitialON", AdMobInterstitialON);
 }
 
 void AdMobInterstitial::ShowAdMobInterstitial() {

@@ -28,7 +28,6 @@ class AdMobInterstitial : public ComponentOf<AdMobInterstitial> {
 
  private:
   std::string interstitialAdUnitId_;
-  std::string onText_;
   FullScreenSlot slot_{AdFormat::Interstitial,
                        {"Failed to load interstitial ad :", "Interstitial ad loaded",
                         "Interstitial ad full screen content opened.", "Interstitial ad full screen content closed.",

@@ -35,6 +35,13 @@ class BindingVisitor {
   virtual void Clips(ClipTable& table, std::size_t minLen = 0) = 0;
   virtual void Pictures(std::string_view field, std::vector<Picture>& pics, std::size_t minLen = 0) = 0;
   virtual void Setting(std::string_view field, std::string& value, Need need = Need::Required) = 0;
+
+  // A true/false setting, kept as a bool by the component.
+  void BoolSetting(std::string_view field, bool& value, Need need = Need::Optional) {
+    std::string text = value ? "true" : "false";
+    Setting(field, text, need);
+    value = text == "true";
+  }
 };
 
 }  // namespace kakera
