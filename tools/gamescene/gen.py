@@ -136,6 +136,10 @@ def late_frame_rows():
 
 # ---------------------------------------------------------------- tables
 
+# Optional columns 8 and 9 of the tables: a rect in the parent's space, a localisation key.
+TABLE_RECTS = {}
+TABLE_TEXTS = {}
+
 def read_tables():
     rows, arrays = [], {}
     tdir = os.path.join(HERE, "tables")
@@ -157,9 +161,21 @@ def read_tables():
                 continue
             if len(cells) < 5:
                 sys.exit("%s:%d: expected at least 5 columns" % (fn, n))
-            cells += ["-"] * (7 - len(cells))
-            name, parent, kind, shown, keep, calls, look = [c.strip() for c in cells[:7]]
+            cells += ["-"] * (9 - len(cells))
+            name, parent, kind, shown, keep, calls, look, rect, text = [c.strip() for c in cells[:9]]
             calls = [] if calls in ("", "-") else calls.split()
+            if rect in ("", "-"):
+                rect = None
+            else:
+                try:
+                    rect = [float(v) for v in rect.split(",")]
+                except ValueError:
+                    rect = []
+                if len(rect) != 4:
+                    sys.exit("%s:%d: rect takes x,y,w,h" % (fn, n))
+            TABLE_RECTS[name] = rect
+            if text not in ("", "-"):
+                TABLE_TEXTS[name] = text
             rows.append([name, parent, kind, int(shown), int(keep), calls, "" if look == "-" else look, fn, n])
     return rows, arrays
 
@@ -259,7 +275,7 @@ def main():
 
     def layout(parent, box):
         kids = children.get(parent, [])
-        grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and c not in move_dir
+        grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and not TABLE_RECTS.get(c) and c not in move_dir
                 and not (rows[c][2] == "group" and c in GROUPS)]
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
@@ -269,7 +285,9 @@ def main():
             y0, gh = box[3] * on_button_top, box[3] * (1 - on_button_top)
         cw, ch = gw / cols, gh / lines
         for c in kids:
-            if c in fixed:
+            if TABLE_RECTS.get(c):
+                r = TABLE_RECTS[c]
+            elif c in fixed:
                 r = fixed[c]
             elif c in area_pos:
                 r = [area_pos[c][0], area_pos[c][1], 1000, 1000]
@@ -395,7 +413,7 @@ def main():
     obj("SoundManager")["components"] = [{"class": "SoundManager", "bind": {
         "SE_Tuto": ["tuto_page", "tuto_turn", "tuto_chime", "tuto_pop"], "SE_Game": ["game_unlock", "game_spray"],
         "SE_End": ["end_walk", "end_pop", "end_rustle"], "SE_UI": ["ui_click"]}}]
-    for n, key in TEXT_KEYS.items():
+    for n, key in list(TEXT_KEYS.items()) + list(TABLE_TEXTS.items()):
         obj(n)["text"] = key
 
     text = '{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n'
