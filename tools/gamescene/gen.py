@@ -11,6 +11,8 @@ import re
 import subprocess
 import sys
 
+import style
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "data", "scenes", "GameScene.json")
@@ -53,7 +55,7 @@ MOVES = {
     17: [("moveBackOutSideL02_U", "PushButton_OutSidL02U", "U", 0), ("moveButtonOutSideL02_D", "PushButton_OutSidL02D", "D", 1)],
     18: [("moveBackOutSideL03_U", "PushButton_OutSidL03U", "U", 0)],
 }
-ARROWS = {"R": "➡️", "L": "⬅️", "U": "⬆️", "D": "⬇️"}
+ARROWS = {"R": "▶️", "L": "◀️", "U": "🔼", "D": "🔽"}
 
 # Panel trigger -> destination location (1-based index into AREAS), for the cosmetic moves.
 TRIGGERS = {
@@ -88,6 +90,8 @@ def frame_rows():
             add("bg_OutSide%s%02d" % (side, k), "roomView", "image", 0 if k == 2 else 1, 0, [], "🌳")
     for name, _, _ in AREAS:
         add(name, "panelRooms", "group", 1, 0, [], "")
+    for name, parent, *_ in style.decorations():
+        add(name, parent, "image", 1, 0, [], "")
     add("bg_SkyT01", "area_OutSideT01", "image", 1, 0, [], "☁️ sky")
     add("bg_SkyR01", "area_OutSideR03", "image", 1, 0, [], "☁️")
     add("bg_SkyL01", "area_OutSideL01", "image", 1, 0, [], "☁️")
@@ -139,9 +143,26 @@ def late_frame_rows():
 # Optional columns 8 and 9 of the tables: a rect in the parent's space, a localisation key.
 TABLE_RECTS = {}
 TABLE_TEXTS = {}
+# layout.tsv: where an object of any table sits and what it shows (look, rect, text key), for
+# objects whose rows live in other tables; a cell `-` keeps what the object's own row says.
+LAYOUT = {}
+
+
+def parse_rect(cell, where):
+    if cell in ("", "-"):
+        return None
+    try:
+        rect = [float(v) for v in cell.split(",")]
+    except ValueError:
+        rect = []
+    if len(rect) != 4:
+        sys.exit("%s: rect takes x,y,w,h" % where)
+    return rect
+
 
 def read_tables():
     rows, arrays = [], {}
+    problems = []
     tdir = os.path.join(HERE, "tables")
     for fn in sorted(os.listdir(tdir)):
         if not fn.endswith(".tsv"):
@@ -159,24 +180,34 @@ def read_tables():
             if header is None:
                 header = cells
                 continue
+            where = "%s:%d" % (fn, n)
+            if header[:2] == ["name", "look"]:
+                cells += ["-"] * (4 - len(cells))
+                name, look, rect, text = [c.strip() for c in cells[:4]]
+                if name in LAYOUT:
+                    problems.append("%s: %s is laid out twice" % (where, name))
+                LAYOUT[name] = (None if look == "-" else look, parse_rect(rect, where),
+                                None if text in ("", "-") else text, where)
+                continue
             if len(cells) < 5:
-                sys.exit("%s:%d: expected at least 5 columns" % (fn, n))
+                sys.exit("%s: expected at least 5 columns" % where)
             cells += ["-"] * (9 - len(cells))
             name, parent, kind, shown, keep, calls, look, rect, text = [c.strip() for c in cells[:9]]
             calls = [] if calls in ("", "-") else calls.split()
-            if rect in ("", "-"):
-                rect = None
-            else:
-                try:
-                    rect = [float(v) for v in rect.split(",")]
-                except ValueError:
-                    rect = []
-                if len(rect) != 4:
-                    sys.exit("%s:%d: rect takes x,y,w,h" % (fn, n))
-            TABLE_RECTS[name] = rect
+            rect = parse_rect(rect, where)
+            # An object listed in several tables takes the rect and text that one of them gives;
+            # two different ones are a mistake, not a choice of the reading order.
+            if rect:
+                if TABLE_RECTS.get(name) and TABLE_RECTS[name] != rect:
+                    problems.append("%s: %s has another rect in an earlier table" % (where, name))
+                TABLE_RECTS[name] = rect
             if text not in ("", "-"):
+                if TABLE_TEXTS.get(name, text) != text:
+                    problems.append("%s: %s has another text key in an earlier table" % (where, name))
                 TABLE_TEXTS[name] = text
             rows.append([name, parent, kind, int(shown), int(keep), calls, "" if look == "-" else look, fn, n])
+    if problems:
+        sys.exit("\n".join(problems))
     return rows, arrays
 
 
@@ -184,18 +215,41 @@ def read_tables():
 
 KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
 TAKES_TAPS = {"closeup", "cover", "button", "dial"}
-COLOURS = {"closeup": "#2a2438f0", "cover": "#000000c8", "button": "#c98b3a", "image": "#6b7d8c",
-           "label": "#00000000", "dial": "#f4efe2"}
-
+MANAGERS = ("GameManager", "SaveManager", "AdMobManager", "AdViewManager", "SoundManager")
 
 # Localised texts of the frame's own objects.
 TEXT_KEYS = {"AdHeadline01": "ad.headline", "AdClose01": "ad.close"}
 
-# Plain backdrops so a location and the two bars read as places, not as a black void.
-BACKDROPS = {"gameCanvas": "#101418", "upperUI": "#1f2a36", "bottomUI": "#1b2129"}
-BACKDROPS.update({a[0]: "#4b3a2c" for a in AREAS if a[0].startswith("area_Room")})
-BACKDROPS.update({a[0]: "#5f8db5" for a in AREAS if a[0].startswith("area_OutSideR") or a[0].startswith("area_OutSideL")})
-BACKDROPS.update({"area_OutSideT01": "#8fc1e8", "area_OutSideT02": "#8fc1e8"})
+BACKDROPS = {"gameCanvas": "#101418", "upperUI": "#1f2a36", "bottomUI": "#1b2129", "roomView": "#000000"}
+BACKDROPS.update({a: wall for a, (wall, _) in style.ROOM_COLOURS.items()})
+
+SYMBOL = re.compile("[\u2190-\u2bff\ufe0f\u200d\U0001f000-\U0001faff]")
+
+
+def parse_look(look):
+    """A look cell: an emoji first, then words (the label where no text key gives one) and
+    optional style marks: #rrggbb[aa] fill, @round/@rect/@none shape, t#rrggbb text colour,
+    fNN font size."""
+    lk, words = {}, []
+    for i, tok in enumerate(look.split()):
+        if i == 0 and SYMBOL.search(tok):
+            lk["emoji"] = tok
+        elif re.fullmatch(r"#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?", tok):
+            lk["color"] = tok.lower()
+        elif re.fullmatch(r"t#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?", tok):
+            lk["textColor"] = tok[1:].lower()
+        elif re.fullmatch(r"f\d+", tok):
+            lk["fontSize"] = int(tok[1:])
+        elif tok in ("@round", "@rect", "@none"):
+            lk["shape"] = tok[1:]
+        elif not (SYMBOL.search(tok) and not re.search(r"\w", tok)):
+            words.append(tok)
+    return lk, " ".join(words)
+
+
+def read_locale(code):
+    path = os.path.join(ROOT, "data", "locale", code + ".json")
+    return json.load(open(path, encoding="utf-8"))["terms"]
 
 
 def registered_handlers():
@@ -246,9 +300,23 @@ def main():
     if problems:
         sys.exit("\n".join(problems))
 
+    for name, (_, _, _, origin) in LAYOUT.items():
+        if name not in rows:
+            problems.append("%s: %s is in no table" % (origin, name))
+    if problems:
+        sys.exit("\n".join(problems))
+
     children = {}
     for name in order:
         children.setdefault(rows[name][1], []).append(name)
+    # Every close-up lies on a paper panel inside a wooden rim: the panel is its first child.
+    decor = {d[0]: d for d in style.decorations()}
+    for name in order:
+        if rows[name][2] == "closeup":
+            panel = style.closeup_panel(name)
+            decor[panel[0]] = panel
+            rows[panel[0]] = [panel[0], name, "image", 1, 0, [], ""]
+            children.setdefault(name, []).insert(0, panel[0])
     # A close-up's close button draws above everything else in it, covers included.
     for kids in children.values():
         kids.sort(key=lambda c: c.endswith("_CloseButton"))
@@ -257,14 +325,14 @@ def main():
     area_pos = {name: (x, -y) for name, x, y in AREAS}
     fixed = {"gameCanvas": CANVAS, "roomView": ROOM_VIEW, "panelRooms": [0, 0, 1000, 1000],
              "cutInLayer": ROOM_VIEW, "upperUI": [0, 0, 1080, 360], "bottomUI": [0, 1400, 1080, 520],
-             "overlayLayer": CANVAS, "KakeraValue": [860, 40, 180, 120],
+             "overlayLayer": CANVAS, "KakeraValue": [850, 150, 110, 160],
              "GameManager": [0, 0, 0, 0], "SaveManager": [0, 0, 0, 0], "AdMobManager": [0, 0, 0, 0],
              "AdViewManager": [0, 0, 0, 0], "SoundManager": [0, 0, 0, 0]}
     for k, side in enumerate(("R", "L")):
         for i in range(1, 5):
             fixed["bg_OutSide%s%02d" % (side, i)] = [1000 if side == "R" else -40, 100 + (i - 1) * 200, 40, 800]
-    direction_rect = {"R": [880, 420, 110, 160], "L": [10, 420, 110, 160], "U": [420, 10, 160, 110],
-                      "D": [420, 880, 160, 110]}
+    fixed.update(style.regular_rects())
+    fixed.update({n: d[2] for n, d in decor.items()})
     move_dir = {m[0]: m[2] for ms in MOVES.values() for m in ms}
     # A location's contents keep clear of the edge strips where its move buttons lie: the move
     # buttons draw above the room, so a prop under one could never be tapped.
@@ -273,26 +341,37 @@ def main():
     # lower part, so the button's own face, its centre, stays free to be tapped.
     on_button_top = 0.55
 
+    def authored(c):
+        if c in LAYOUT and LAYOUT[c][1]:
+            return LAYOUT[c][1]
+        return TABLE_RECTS.get(c)
+
     def layout(parent, box):
         kids = children.get(parent, [])
-        grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and not TABLE_RECTS.get(c) and c not in move_dir
-                and not (rows[c][2] == "group" and c in GROUPS)]
+        pkind = rows[parent][2] if parent in rows else ""
+        header = {c: style.closeup_rects(c, pkind) for c in kids}
+        grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and not authored(c)
+                and c not in move_dir and not header[c] and not (rows[c][2] == "group" and c in GROUPS)]
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
         x0 = y0 = area_inset if parent in area_pos else 0
         gw, gh = box[2] - 2 * x0, box[3] - 2 * y0
-        if parent in rows and rows[parent][2] == "button" and any(rows[c][2] in TAKES_TAPS for c in kids):
+        if pkind == "closeup":
+            x0, y0, gw, gh = style.CLOSEUP_BODY
+        if pkind == "button" and any(rows[c][2] in TAKES_TAPS for c in kids):
             y0, gh = box[3] * on_button_top, box[3] * (1 - on_button_top)
         cw, ch = gw / cols, gh / lines
         for c in kids:
-            if TABLE_RECTS.get(c):
-                r = TABLE_RECTS[c]
+            if authored(c):
+                r = authored(c)
             elif c in fixed:
                 r = fixed[c]
+            elif header[c]:
+                r = header[c]
             elif c in area_pos:
                 r = [area_pos[c][0], area_pos[c][1], 1000, 1000]
             elif c in move_dir:
-                r = direction_rect[move_dir[c]]
+                r = style.MOVE_RECTS[move_dir[c]]
             elif rows[c][2] in ("cover", "closeup") or c in GROUPS:
                 r = [0, 0, box[2], box[3]]
             else:
@@ -320,6 +399,58 @@ def main():
             walk(c)
 
     walk("")
+    ancestors = {}
+    for name in dfs:
+        p = rows[name][1]
+        ancestors[name] = ([p] + ancestors.get(p, [])) if p else []
+    kinds_above = lambda n: {rows[a][2] for a in ancestors[n]}
+    in_area = lambda n: any(a in area_pos for a in ancestors[n])
+
+    texts = dict(TEXT_KEYS)
+    texts.update(TABLE_TEXTS)
+    texts.update({n: d[4] for n, d in decor.items() if d[4]})
+    texts.update({n: v[2] for n, v in LAYOUT.items() if v[2]})
+    english = read_locale("en")
+    tweens = style.tweens()
+
+    def default_look(name, kind):
+        """The house style by where an object lies; a look cell's marks override it."""
+        above = kinds_above(name)
+        if name in MANAGERS or kind == "group":
+            return {}
+        if re.match(r"room\d\dWall01$", name):
+            return {"color": style.shade(style.ROOM_COLOURS[rows[name][1]][0], 0.55)}
+        if name in move_dir:
+            return {"color": "#161a22b0", "shape": "round"}
+        if kind == "closeup":
+            return {"color": style.FRAME, "shape": "round"}
+        if kind == "dial":
+            return {"color": "#f4efe2", "textColor": "#202020"}
+        if kind == "label":
+            return {"shape": "none"}
+        if "closeup" in above:
+            if name.endswith("_CloseButton"):
+                return {"color": style.RED, "shape": "round", "emoji": "✖️"}
+            if header_hint(name):
+                return {"color": style.GOLD, "shape": "round", "emoji": "💡"}
+            if kind == "cover":
+                return {"color": "#1a1410e6", "textColor": "#ffffff"}
+            if kind == "button":
+                return {"color": "#00000014", "shape": "round", "textColor": style.INK}
+            return {"shape": "none", "textColor": style.INK}
+        if in_area(name):
+            if kind == "cover":
+                return {"color": "#00000099"}
+            return {"shape": "none", "textColor": style.INK}
+        if kind == "cover":
+            return {"color": style.DIM}
+        if kind == "button":
+            return {"color": style.GOLD, "shape": "round", "textColor": style.INK}
+        return {"shape": "none", "textColor": style.INK}
+
+    def header_hint(name):
+        return style.closeup_rects(name, "closeup") == [30, 30, 124, 124]
+
     for name in dfs:
         _, parent, kind, shown, keep, calls, look = rows[name]
         o = {"name": name}
@@ -339,24 +470,25 @@ def main():
             o["button"] = bound
         elif kind in ("cover", "closeup", "button", "dial"):
             o["blocks"] = True
-        lk = {}
-        if kind in COLOURS and name not in ("GameManager", "SaveManager", "AdMobManager", "AdViewManager", "SoundManager"):
-            lk["color"] = COLOURS[kind]
-        if look:
-            first = look.split()[0]
-            if any(ord(ch) > 0x2000 for ch in first):
-                lk["emoji"] = first
-                rest = look[len(first):].strip()
-            else:
-                rest = look
-            rest = "".join(ch for ch in rest if ord(ch) < 0x2000).strip()
-            if rest and kind not in ("dial", "cover", "group", "closeup"):
-                o["label"] = rest
+        lk = default_look(name, kind)
+        if name in LAYOUT and LAYOUT[name][0] is not None:
+            look = LAYOUT[name][0]
+        marks, words = parse_look(look)
+        lk.update(marks)
+        if name in decor:
+            lk.update({"shape": "rect"} if "color" in decor[name][3] else {})
+            lk.update(decor[name][3])
+            if len(decor[name]) > 5:
+                words = decor[name][5]
+        if name in texts:
+            key = texts[name]
+            if key not in english:
+                problems.append("%s: text key %s is not in data/locale/en.json" % (name, key))
+            o["label"] = english.get(key, words)
+        elif words and kind not in ("dial", "cover", "group", "closeup"):
+            o["label"] = words
         if kind == "dial":
             o["picture"] = "0"
-            lk["textColor"] = "#202020"
-        if kind == "label":
-            lk["shape"] = "none"
         if name == "roomView":
             lk["clip"] = True  # the neighbouring locations stay out of sight
         if name in BACKDROPS:
@@ -374,7 +506,12 @@ def main():
             o["animator"] = {FADE_TRIGGERS[name]: {"fade": [1, 0], "duration": 1}}
         if re.match(r"room\d\dWall01$", name):
             o["animator"] = {"WallOFF": {"fade": [1, 0], "duration": 0.3}}
+        if name in tweens:
+            what, tween = tweens[name]
+            o[what] = tween
         objects.append(o)
+    if problems:
+        sys.exit("\n".join(problems))
 
     def obj(name):
         return next(o for o in objects if o["name"] == name)
@@ -413,7 +550,7 @@ def main():
     obj("SoundManager")["components"] = [{"class": "SoundManager", "bind": {
         "SE_Tuto": ["tuto_page", "tuto_turn", "tuto_chime", "tuto_pop"], "SE_Game": ["game_unlock", "game_spray"],
         "SE_End": ["end_walk", "end_pop", "end_rustle"], "SE_UI": ["ui_click"]}}]
-    for n, key in list(TEXT_KEYS.items()) + list(TABLE_TEXTS.items()):
+    for n, key in texts.items():
         obj(n)["text"] = key
 
     text = '{"scene": "GameScene",\n "mixer": {"BGMVol": 0, "SEVol": 0},\n "objects": [\n'
