@@ -202,6 +202,36 @@ TEST(GameSceneBindings, NoButtonIsCoveredByWhatLiesOnIt) {
   EXPECT_GE(checked, 6);
 }
 
+// Props that a new game shows side by side in one location must not lie over each other's
+// centre: the later one would take every tap meant for the earlier (walls are left out, they
+// cover the rooms the player is not in).
+TEST(GameSceneBindings, NoShownButtonOfALocationCoversAnotherAtTheStart) {
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  auto isWall = [&](std::size_t i) {
+    const std::string& n = scene.nodes[i].name();
+    return n.size() == 12 && n.rfind("room", 0) == 0 && n.compare(6, 6, "Wall01") == 0;
+  };
+  std::vector<std::pair<int, int>> taps;  // (node, its location)
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
+    if (!scene.nodes[i].raycast() || isWall(i) || !scene.Visible(static_cast<int>(i))) continue;
+    for (int a = scene.nodes[i].parent; a >= 0; a = scene.nodes[a].parent)
+      if (scene.nodes[a].name().rfind("area_", 0) == 0) taps.emplace_back(static_cast<int>(i), a);
+  }
+  ASSERT_GT(taps.size(), 60u);
+  for (auto [b, area] : taps) {
+    auto r = scene.WorldRect(b);
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (auto [c, other] : taps) {
+      // Nodes are in drawing order: only a later one, not inside this button, can cover it.
+      if (other != area || c <= b || scene.IsWithin(c, b)) continue;
+      auto cr = scene.WorldRect(c);
+      EXPECT_FALSE(cx >= cr.x && cx < cr.x + cr.w && cy >= cr.y && cy < cr.y + cr.h)
+          << scene.nodes[b].name() << " is covered by " << scene.nodes[c].name();
+    }
+  }
+}
+
 TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
   GameHarness h;
   h.Take();
