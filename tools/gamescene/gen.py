@@ -480,6 +480,10 @@ def main():
             lk.update(decor[name][3])
             if len(decor[name]) > 5:
                 words = decor[name][5]
+        # In the house and its close-ups the pictures speak; words show only through a text key
+        # (so in every language), numbers and signs need none.
+        if (in_area(name) or "closeup" in kinds_above(name)) and re.search(r"[^\W\d_]", words):
+            words = ""
         if name in texts:
             key = texts[name]
             if key not in english:
