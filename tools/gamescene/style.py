@@ -83,7 +83,7 @@ def decorations():
         if not rect:
             continue
         d.append((parent + "_Card", parent, rect, {"color": PAPER, "shape": "round"}, None))
-        d.append((parent + "_Title", parent, [rect[0] + 40, rect[1] + 40, rect[2] - 200, 120],
+        d.append((parent + "_Title", parent, [rect[0] + 100, rect[1] + 40, rect[2] - 200, 120],
                   {"textColor": INK, "fontSize": 54, "shape": "none"}, key))
         if emoji:
             d.append((parent + "_Picture", parent, [rect[0] + 300, rect[1] + 190, 300, 260],
