@@ -9,6 +9,7 @@
 
 #include "GameHarness.h"
 #include "ads/AdMobReward.h"
+#include "platform/Localization.h"
 
 using namespace kakera::testing;
 
@@ -141,6 +142,29 @@ TEST(Content, EveryHintShowsItsOwnSentence) {
     h.Call("PushButtonClear");
     h.Wait(0.7);
   }
+}
+
+// A clue or hint sentence left in English in another language reads as a missing translation.
+TEST(Content, CluesAndHintsAreTranslated) {
+  GameHarness h;
+  auto& loc = kakera::Localization::Of(*h.engine);
+  if (!loc.initialized()) loc.Initialize();
+  const auto& languages = loc.Languages();
+  ASSERT_EQ(languages.size(), 7u);
+  const kakera::LocaleLanguage* english = nullptr;
+  for (const auto& l : languages)
+    if (l.code == "en") english = &l;
+  ASSERT_TRUE(english);
+  int terms = 0;
+  for (const auto& [term, text] : english->terms) {
+    if (term.rfind("clue.", 0) != 0 && term.rfind("hint.", 0) != 0) continue;
+    ++terms;
+    for (const auto& l : languages) {
+      if (&l == english) continue;
+      EXPECT_NE(l.terms.at(term), text) << term << " in " << l.name;
+    }
+  }
+  EXPECT_GT(terms, 0);
 }
 
 }  // namespace
