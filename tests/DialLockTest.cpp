@@ -102,7 +102,7 @@ TEST(DialLocks, DialsWrapShowTheirPictureAndSpareHandlersOnlyClick) {
   EXPECT_EQ(h.gm().Ans03buttonNO[0], 0);
   auto lines = h.Take({"SetPicture", "PlaySe"});
   EXPECT_EQ(lines.back(), "0.000 SetPicture");
-  EXPECT_EQ(h.engine->scene().nodes[h.gm().Ans03button_0[0].id].picture, "0");
+  EXPECT_EQ(h.engine->scene().nodes[h.gm().Ans03button_0[0].id].picture, h.gm().Ans03buttonPicture[0]);
   // Lock 4 has seven handlers but five value slots: handlers 6 and 7 click and nothing else.
   h.Call("PushButton_Ans4_6");
   h.Call("PushButton_Ans4_7");
@@ -277,7 +277,7 @@ TEST(GameSceneBindings, EveryDialAndOpenerIsABoundButton) {
   EXPECT_EQ(g.Ans##nn##button_0.size(), static_cast<std::size_t>(std::min(handlers, slots)));     \
   for (int k = 1; k <= std::min(handlers, slots); ++k)                                            \
     EXPECT_TRUE(bound.count("GameManager.PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(k))) << lock << "_" << k; \
-  for (auto img : g.Ans##nn##button_0) EXPECT_EQ(scene.nodes[img.id].picture, "0");
+  for (auto img : g.Ans##nn##button_0) EXPECT_EQ(scene.nodes[img.id].picture, g.Ans##nn##buttonPicture.at(0));
 #include "game/DialLocks.def"
   for (const char* opener : {"PushButton_Room01DoorR01", "PushButton_Room05TVRack01", "PushButton_OutSideL2Board01",
                              "PushButton_Room12Ans30", "PushButton_Room12Ans31", "PushButton_Ans31Password01",

@@ -211,6 +211,21 @@ def read_tables():
     return rows, arrays
 
 
+DIALS = {}
+
+
+def dial_pictures(nn, count=1):
+    """The pictures of lock nn from dials.tsv, value 0 first."""
+    if not DIALS:
+        for line in open(os.path.join(HERE, "dials.tsv"), encoding="utf-8"):
+            cells = line.rstrip("\n").split("\t")
+            if cells[0][:1].isdigit():
+                DIALS[cells[0]] = cells[1].split()
+    if len(DIALS.get(nn, [])) < count:
+        sys.exit("dials.tsv: lock %s needs %d pictures, has %d" % (nn, count, len(DIALS.get(nn, []))))
+    return DIALS[nn]
+
+
 # ---------------------------------------------------------------- layout
 
 KINDS = {"group", "closeup", "cover", "button", "image", "label", "dial"}
@@ -492,7 +507,7 @@ def main():
         elif words and kind not in ("dial", "cover", "group", "closeup"):
             o["label"] = words
         if kind == "dial":
-            o["picture"] = "0"
+            o["picture"] = dial_pictures(name[3:5])[0]
         if name == "roomView":
             lk["clip"] = True  # the neighbouring locations stay out of sight
         if name in BACKDROPS:
@@ -538,7 +553,7 @@ def main():
             values[m.group(1)] = int(m.group(6))
     for nn, count in values.items():
         gm["bind"]["Ans%sbutton_0" % nn] = [n for _, n in sorted(dials.get(nn, []))]
-        gm["bind"]["Ans%sbuttonPicture" % nn] = [str(v) for v in range(count)]
+        gm["bind"]["Ans%sbuttonPicture" % nn] = dial_pictures(nn, count)
     for field in ("CI_Setting", "Hint", "hint_Kakera", "SignNormPiece"):
         if field in arrays:
             gm["bind"][field] = arrays[field]

@@ -1,0 +1,170 @@
+// The puzzle content: the dial pictures open every lock with the combination its clue gives,
+// and every hint shows a sentence.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "GameHarness.h"
+#include "ads/AdMobReward.h"
+#include "platform/Localization.h"
+
+using namespace kakera::testing;
+
+namespace {
+
+struct DialRow {
+  std::string lock;
+  std::vector<std::string> answer;  // pictures, dial 1 first
+};
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The answer column of tools/gamescene/dials.tsv: the combination as the clues read.
+std::vector<DialRow> ReadDials() {
+  std::ifstream f(std::filesystem::path(KAKERA_SOURCE_DIR) / "tools" / "gamescene" / "dials.tsv");
+  std::vector<DialRow> rows;
+  for (std::string line; std::getline(f, line);) {
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    auto a = line.find('\t'), b = line.find('\t', a + 1);
+    rows.push_back({line.substr(0, a), Words(line.substr(b + 1))});
+  }
+  return rows;
+}
+
+struct Lock {
+  std::string nn;
+  int values;
+  std::vector<std::string> kakera::GameManager::*pictures;
+  std::vector<kakera::SceneObject> kakera::GameManager::*images;
+};
+
+const std::vector<Lock>& Locks() {
+  static const std::vector<Lock> locks = {
+#define GM_DIAL(nn, images, pictures, slots, handlers, values) \
+  {#nn, values, &kakera::GameManager::Ans##nn##buttonPicture, &kakera::GameManager::Ans##nn##button_0},
+#include "game/DialLocks.def"
+  };
+  return locks;
+}
+
+// Every value has its own picture, drawn whole by the window (it cuts names at '/', '_', '-', '.').
+TEST(Content, EveryDialValueHasADistinctShortPicture) {
+  GameHarness h;
+  for (const Lock& l : Locks()) {
+    SCOPED_TRACE("lock " + l.nn);
+    const auto& pictures = h.gm().*l.pictures;
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(l.values));
+    EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), pictures.size()) << "repeated picture";
+    for (const auto& p : pictures) {
+      EXPECT_FALSE(p.empty());
+      EXPECT_LE(p.size(), 12u) << p;
+      EXPECT_EQ(p.find_first_of("/_-."), std::string::npos) << p;
+    }
+  }
+}
+
+// Turning each dial until it shows the clue's picture opens the lock: the answers of the
+// content are the game's combinations, and every picture they need is on the dials.
+TEST(Content, TheCluesCombinationOpensEveryLock) {
+  GameHarness h;
+  h.Settle();
+  const auto rows = ReadDials();
+  ASSERT_EQ(rows.size(), Locks().size());
+  const auto& scene = h.engine->scene();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Lock& l = Locks()[i];
+    const DialRow& row = rows[i];
+    SCOPED_TRACE("lock " + l.nn);
+    ASSERT_EQ(row.lock, l.nn);
+    const auto& images = h.gm().*l.images;
+    ASSERT_LE(row.answer.size(), images.size());
+    const std::string lock = std::to_string(std::stoi(l.nn));
+    for (std::size_t d = 0; d < row.answer.size(); ++d) {
+      for (int k = 0; k < l.values && scene.nodes[images[d].id].picture != row.answer[d]; ++k)
+        h.Call("PushButton_Ans" + lock + "_" + std::to_string(d + 1));
+      ASSERT_EQ(scene.nodes[images[d].id].picture, row.answer[d]) << "dial " << d + 1 << " never shows it";
+    }
+    h.Wait(2.0);
+    const std::regex indicator("ans" + l.nn + "[LRY]?Correct");
+    int indicators = 0;
+    for (const auto& n : scene.nodes)
+      if (std::regex_match(n.name(), indicator)) {
+        ++indicators;
+        EXPECT_TRUE(n.activeSelf) << n.name();
+      }
+    EXPECT_GT(indicators, 0);
+  }
+}
+
+kakera::AdMobReward& Ads(GameHarness& h) {
+  return *dynamic_cast<kakera::AdMobReward*>(h.engine->scene().FindComponent("AdMobReward"));
+}
+
+// Every hint request ends on a picture that carries a sentence of its own with an emoji.
+TEST(Content, EveryHintShowsItsOwnSentence) {
+  GameHarness h;
+  h.Settle();
+  auto& g = h.gm();
+  std::vector<std::pair<std::string, kakera::SceneObject>> requests;
+  for (int k = 1; k <= 31; ++k) requests.push_back({"PushButton_Hint" + Two(k), g.Hint.at(k - 1)});
+  requests.push_back({"PushButton_HintChara02", g.hint_Chara02});
+  requests.push_back({"PushButton_HintChara03", g.hint_Chara03});
+  requests.push_back({"PushButton_HintChara04", g.hint_Chara04});
+  requests.push_back({"PushButton_HintUse01", g.hint_Use01});
+  requests.push_back({"PushButton_HintUse09", g.hint_Use09});
+  for (int k = 1; k <= 20; ++k) requests.push_back({"PushButton_HintKakera" + Two(k), g.hint_Kakera.at(k - 1)});
+
+  const auto& scene = h.engine->scene();
+  std::set<std::string> sentences;
+  for (const auto& [handler, picture] : requests) {
+    SCOPED_TRACE(handler);
+    h.Call(handler);
+    Ads(h).rewardHint = true;
+    h.Wait(0.05);
+    ASSERT_TRUE(scene.Visible(picture.id));
+    std::string sentence;
+    for (int i = 0; i < static_cast<int>(scene.nodes.size()); ++i) {
+      const auto& n = scene.nodes[i];
+      if (i != picture.id && scene.IsWithin(i, picture.id) && scene.Visible(i) && !n.def->look.emoji.empty() &&
+          !n.label.empty())
+        sentence = n.label;
+    }
+    EXPECT_FALSE(sentence.empty()) << "no emoji with a sentence on " << scene.nodes[picture.id].name();
+    EXPECT_TRUE(sentences.insert(sentence).second) << "same sentence as another hint: " << sentence;
+    h.Call("PushButtonClear");
+    h.Wait(0.7);
+  }
+}
+
+// A clue or hint sentence left in English in another language reads as a missing translation.
+TEST(Content, CluesAndHintsAreTranslated) {
+  GameHarness h;
+  auto& loc = kakera::Localization::Of(*h.engine);
+  if (!loc.initialized()) loc.Initialize();
+  const auto& languages = loc.Languages();
+  ASSERT_EQ(languages.size(), 7u);
+  const kakera::LocaleLanguage* english = nullptr;
+  for (const auto& l : languages)
+    if (l.code == "en") english = &l;
+  ASSERT_TRUE(english);
+  int terms = 0;
+  for (const auto& [term, text] : english->terms) {
+    if (term.rfind("clue.", 0) != 0 && term.rfind("hint.", 0) != 0) continue;
+    ++terms;
+    for (const auto& l : languages) {
+      if (&l == english) continue;
+      EXPECT_NE(l.terms.at(term), text) << term << " in " << l.name;
+    }
+  }
+  EXPECT_GT(terms, 0);
+}
+
+}  // namespace
