@@ -133,6 +133,29 @@ TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
   EXPECT_FLOAT_EQ(h.engine->VisualOf(h.engine->scene().Find("lamp2")).alpha, 1.0f);
 }
 
+// A wall faded out on one visit is shown again on the next: it must be seen, not stay at alpha 0.
+TEST(Operations, ShownAgainAnObjectDropsAFinishedTweensLookButNotARunningOne) {
+  Harness h;
+  kakera::Engine& e = *h.engine;
+  const kakera::SceneObject lamp{e.scene().Find("lamp2")};
+  e.FireTrigger(kakera::AnimatorHandle{lamp}, "Out");
+  h.Frames(40);
+  ASSERT_FLOAT_EQ(e.VisualOf(lamp.id).alpha, 0.0f);
+  e.SetShown(lamp, true);  // already shown: nothing starts over
+  EXPECT_FLOAT_EQ(e.VisualOf(lamp.id).alpha, 0.0f);
+  e.SetShown(lamp, false);
+  e.SetShown(lamp, true);
+  EXPECT_FLOAT_EQ(e.VisualOf(lamp.id).alpha, 1.0f);
+
+  e.FireTrigger(kakera::AnimatorHandle{lamp}, "Out");
+  h.Frames(15);
+  e.SetShown(lamp, false);
+  e.SetShown(lamp, true);
+  const float mid = e.VisualOf(lamp.id).alpha;
+  EXPECT_GT(mid, 0.0f);
+  EXPECT_LT(mid, 1.0f);
+}
+
 TEST(Operations, OpenUrlTakesOnlyWebAddresses) {
   struct Case {
     const char* url;

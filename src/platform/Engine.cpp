@@ -110,6 +110,13 @@ void Engine::SetShown(SceneObject obj, bool shown) {
   Node& n = NodeOf(obj, "SetShown");
   trace_.Op("SetShown").Str("obj", n.name()).Bool("shown", shown);
   if (n.activeSelf != shown) redraw_ = true;
+  // Shown again, an object starts from its authored look: a wall that faded out on an earlier
+  // visit must not stay invisible. A tween still running on it keeps going.
+  if (shown && !n.activeSelf) {
+    const int id = static_cast<int>(&n - scene_->nodes.data());
+    bool animated = std::any_of(scene_->tweens.begin(), scene_->tweens.end(), [id](const ActiveTween& t) { return t.obj == id; });
+    if (!animated) n.visual = Visual{};
+  }
   n.activeSelf = shown;
 }
 
