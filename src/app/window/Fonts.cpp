@@ -55,6 +55,15 @@ SDL_Surface* Fonts::RenderText(const std::string& text, int px, SDL_Color color,
   return TTF_RenderUTF8_Blended_Wrapped(text_, text.c_str(), color, static_cast<Uint32>(std::max(wrapPx, 0)));
 }
 
+SDL_Surface* Fonts::RenderFitted(const std::string& text, const TextBox& box, SDL_Color color) {
+  // Too tall for its box, or a word too long to wrap: shrink, so long translations stay inside.
+  for (int p = box.px;; p = SmallerTextPx(p)) {
+    SDL_Surface* s = RenderText(text, p, color, box.wrap);
+    if (!s || p <= kMinTextPx || Fits(s, box)) return s;
+    SDL_FreeSurface(s);
+  }
+}
+
 SDL_Surface* Fonts::RenderEmoji(const std::string& emoji) {
   if (!emoji_ || emoji.empty()) return nullptr;
   return TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255});

@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <string>
 
+#include "app/window/Layout.h"
 #include "platform/Services.h"
 
 namespace kakera::window {
@@ -19,8 +21,19 @@ class Fonts {
 
   // Centred lines wrapped to wrapPx (0: only at newlines). The caller frees the surface.
   SDL_Surface* RenderText(const std::string& text, int px, SDL_Color color, int wrapPx);
+  // At box.px, then smaller until it fits the box or reaches kMinTextPx; the caller checks
+  // whether the last try fits (Fits) and frees the surface.
+  SDL_Surface* RenderFitted(const std::string& text, const TextBox& box, SDL_Color color);
+  static bool Fits(const SDL_Surface* s, const TextBox& box) {
+    return s && (box.maxH <= 0 || static_cast<float>(s->h) <= box.maxH) && s->w <= box.wrap;
+  }
   // One line at the emoji font's bitmap size, to be scaled by the caller.
   SDL_Surface* RenderEmoji(const std::string& emoji);
+
+  bool hasTextFont() const { return text_ != nullptr; }
+  bool hasEmojiFont() const { return emoji_ != nullptr; }
+  bool TextHasGlyph(std::uint32_t cp) const { return text_ && TTF_GlyphIsProvided32(text_, cp); }
+  bool EmojiHasGlyph(std::uint32_t cp) const { return emoji_ && TTF_GlyphIsProvided32(emoji_, cp); }
 
  private:
   TTF_Font* text_ = nullptr;

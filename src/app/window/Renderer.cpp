@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace kakera::window {
 
 namespace {
 
-constexpr std::size_t kMaxCached = 512;  // labels that keep changing must not grow it forever
-constexpr float kEmojiShare = 0.68f;     // of the height, when an object has an emoji and a label
-constexpr float kMaxDefaultFont = 120;   // canvas units
+constexpr std::size_t kMaxCached = 512;        // labels that keep changing must not grow it forever
+constexpr float kOutlineWidth = 4;             // canvas units
+constexpr std::uint32_t kHighlightFill = 0xffe03c40u;
+constexpr std::uint32_t kHighlightLine = 0xffe03cffu;
+constexpr float kHighlightWidth = 8;
+constexpr int kCornerSteps = 8;
 
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xffu); }
 
@@ -19,15 +21,26 @@ Uint8 Alpha(std::uint32_t rgba, float alpha) {
   return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(Channel(rgba, 0))));
 }
 
-}  // namespace
+// Black with the same alpha: how a silhouette shows its colours.
+std::uint32_t Black(std::uint32_t rgba) { return rgba & 0xffu; }
 
-std::string PictureText(const std::string& picture) {
-  std::string s = picture.substr(picture.find_last_of('/') + 1);
-  if (auto dot = s.find_last_of('.'); dot != std::string::npos && dot > 0) s.resize(dot);
-  auto sep = s.find_last_of("_-");
-  if (sep != std::string::npos && sep + 1 < s.size()) s = s.substr(sep + 1);
-  return s;
+// The rim of a rounded rectangle, clockwise from the bottom-right corner.
+void RoundedRim(const SDL_FRect& r, float radius, std::vector<SDL_FPoint>& out) {
+  const float corners[4][3] = {{r.x + r.w - radius, r.y + r.h - radius, 0},
+                               {r.x + radius, r.y + r.h - radius, 1},
+                               {r.x + radius, r.y + radius, 2},
+                               {r.x + r.w - radius, r.y + radius, 3}};
+  for (const auto& c : corners)
+    for (int i = 0; i <= kCornerSteps; ++i) {
+      double a = (c[2] + static_cast<double>(i) / kCornerSteps) * std::numbers::pi / 2;
+      out.push_back(SDL_FPoint{c[0] + radius * static_cast<float>(std::cos(a)),
+                               c[1] + radius * static_cast<float>(std::sin(a))});
+    }
 }
+
+float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
+
+}  // namespace
 
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
@@ -41,7 +54,7 @@ SDL_FRect Renderer::ToPixels(const Rect& r) const {
   return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void Renderer::Draw(const Scene& scene) {
+void Renderer::Draw(const Scene& scene, bool highlightTappable) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   Letterbox box = FitCanvas(static_cast<float>(outW), static_cast<float>(outH));
@@ -66,32 +79,52 @@ void Renderer::Draw(const Scene& scene) {
     DrawNode(scene.nodes[p.id], p);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
+  if (highlightTappable) Highlight(scene);
+}
+
+void Renderer::Highlight(const Scene& scene) {
+  // Where the hit test looks: the authored rects, not where a tween has moved the drawing.
+  for (int id : TappableObjects(scene)) {
+    SDL_FRect r = ToPixels(scene.WorldRect(id));
+    bool round = scene.nodes[id].def->look.shape == "round";
+    Fill(r, kHighlightFill, 1, round);
+    Outline(r, kHighlightLine, 1, round, kHighlightWidth * box_.scale);
+  }
 }
 
 void Renderer::DrawNode(const Node& node, const Placed& p) {
   const Look& look = node.def->look;
+  const bool black = look.silhouette;
   SDL_FRect area = ToPixels(p.rect);
-  if (look.color && look.shape != "none") Fill(area, *look.color, p.alpha, look.shape == "round");
+  const bool round = look.shape == "round";
+  if (look.color && look.shape != "none")
+    Fill(area, black ? Black(*look.color) : *look.color, p.alpha, round);
 
-  const std::string& text = !node.label.empty() ? node.label : PictureText(node.picture);
-  // Size and wrap follow the authored rect; the cosmetic scale only stretches the result.
-  float baseW = node.rect.w, baseH = node.rect.h;
-  if (!look.emoji.empty()) {
+  Content content = ContentOf(node);
+  if (content.swatch) Fill(area, black ? Black(*content.swatch) : *content.swatch, p.alpha, true);
+  const bool both = !content.emoji.empty() && !content.text.empty();
+  if (!content.emoji.empty()) {
     SDL_FRect emojiArea = area;
-    if (!text.empty()) {
-      emojiArea.h = area.h * kEmojiShare;
-      area.y += emojiArea.h;
-      area.h -= emojiArea.h;
-      baseH *= 1 - kEmojiShare;
-    }
-    DrawEmoji(look.emoji, emojiArea, p.alpha);
+    if (both) emojiArea.h = area.h * kEmojiShare;
+    DrawEmoji(content.emoji, emojiArea, p.alpha, black);
   }
-  if (!text.empty()) DrawText(text, look, baseW, baseH, area, p.scale, p.alpha);
+  if (!content.text.empty()) {
+    SDL_FRect textArea = area;
+    if (both) {
+      textArea.y += area.h * kEmojiShare;
+      textArea.h -= area.h * kEmojiShare;
+    }
+    std::uint32_t rgba = look.textColor.value_or(0xffffffffu);
+    DrawText(content.text, TextBoxFor(node, both, box_.scale), black ? Black(rgba) : rgba, textArea, p.scale,
+             p.alpha);
+  }
+  if (look.outline) Outline(area, black ? Black(*look.outline) : *look.outline, p.alpha, round,
+                            kOutlineWidth * box_.scale * p.scale);
 }
 
 void Renderer::Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round) {
   SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
-  if (c.a == 0) return;
+  if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
   // Opaque fills skip blending: the software renderer then fills rows at memory speed.
   SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!round) {
@@ -100,29 +133,48 @@ void Renderer::Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool ro
     return;
   }
   // A fan from the centre through quarter circles at the four corners.
-  const float radius = std::min({r.w, r.h}) * 0.18f;
-  const int steps = 8;
-  const float corners[4][3] = {{r.x + r.w - radius, r.y + r.h - radius, 0},
-                               {r.x + radius, r.y + r.h - radius, 1},
-                               {r.x + radius, r.y + radius, 2},
-                               {r.x + r.w - radius, r.y + radius, 3}};
-  std::vector<SDL_Vertex> v;
-  v.push_back(SDL_Vertex{SDL_FPoint{r.x + r.w / 2, r.y + r.h / 2}, c, SDL_FPoint{0, 0}});
-  for (const auto& corner : corners)
-    for (int i = 0; i <= steps; ++i) {
-      double a = (corner[2] + static_cast<double>(i) / steps) * std::numbers::pi / 2;
-      v.push_back(SDL_Vertex{SDL_FPoint{corner[0] + radius * static_cast<float>(std::cos(a)),
-                                        corner[1] + radius * static_cast<float>(std::sin(a))},
-                             c, SDL_FPoint{0, 0}});
-    }
-  std::vector<int> idx;
-  const int rim = static_cast<int>(v.size()) - 1;
-  for (int i = 0; i < rim; ++i) {
-    idx.push_back(0);
-    idx.push_back(1 + i);
-    idx.push_back(1 + (i + 1) % rim);
+  std::vector<SDL_FPoint> rim;
+  RoundedRim(r, CornerRadius(r), rim);
+  verts_.clear();
+  index_.clear();
+  verts_.push_back(SDL_Vertex{SDL_FPoint{r.x + r.w / 2, r.y + r.h / 2}, c, SDL_FPoint{0, 0}});
+  for (const SDL_FPoint& pt : rim) verts_.push_back(SDL_Vertex{pt, c, SDL_FPoint{0, 0}});
+  const int n = static_cast<int>(rim.size());
+  for (int i = 0; i < n; ++i) index_.insert(index_.end(), {0, 1 + i, 1 + (i + 1) % n});
+  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), index_.data(),
+                     static_cast<int>(index_.size()));
+}
+
+void Renderer::Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width) {
+  SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
+  const float t = std::min({std::max(1.0f, std::round(width)), r.w / 2, r.h / 2});
+  if (c.a == 0 || t <= 0) return;
+  SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!round) {
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    const SDL_FRect sides[4] = {{r.x, r.y, r.w, t}, {r.x, r.y + r.h - t, r.w, t}, {r.x, r.y + t, t, r.h - 2 * t},
+                                {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
+    SDL_RenderFillRectsF(sdl_, sides, 4);
+    return;
   }
-  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  // A band between the outer rim and one inset by the width, corner centres kept in place.
+  std::vector<SDL_FPoint> outer, inner;
+  const float radius = CornerRadius(r);
+  RoundedRim(r, radius, outer);
+  RoundedRim(SDL_FRect{r.x + t, r.y + t, r.w - 2 * t, r.h - 2 * t}, std::max(0.0f, radius - t), inner);
+  verts_.clear();
+  index_.clear();
+  const int n = static_cast<int>(outer.size());
+  for (int i = 0; i < n; ++i) {
+    verts_.push_back(SDL_Vertex{outer[i], c, SDL_FPoint{0, 0}});
+    verts_.push_back(SDL_Vertex{inner[i], c, SDL_FPoint{0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    int a = 2 * i, b = 2 * ((i + 1) % n);
+    index_.insert(index_.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), index_.data(),
+                     static_cast<int>(index_.size()));
 }
 
 const Renderer::Texture* Renderer::Cached(const std::string& key, const std::function<SDL_Surface*()>& make) {
@@ -144,43 +196,33 @@ const Renderer::Texture* Renderer::Cached(const std::string& key, const std::fun
   return slot.tex ? &slot : nullptr;
 }
 
-void Renderer::Blit(const Texture& t, const SDL_FRect& area, float w, float h, float alpha) {
-  SDL_FRect dst{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+void Renderer::Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black) {
   SDL_SetTextureAlphaMod(t.tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+  Uint8 tint = black ? 0 : 255;
+  SDL_SetTextureColorMod(t.tex, tint, tint, tint);
   SDL_RenderCopyF(sdl_, t.tex, nullptr, &dst);
 }
 
-void Renderer::DrawText(const std::string& text, const Look& look, float baseW, float baseH, const SDL_FRect& area,
+void Renderer::DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area,
                         float scale, float alpha) {
-  const std::uint32_t rgba = look.textColor.value_or(0xffffffffu);
-  // Unsized text fits its rect's height, but a label on a full-screen object stays readable.
-  const float size = look.fontSize > 0 ? look.fontSize : std::min(baseH * 0.5f, kMaxDefaultFont);
-  const int px = std::max(1, static_cast<int>(std::lround(size * box_.scale)));
-  const int wrap = std::max(1, static_cast<int>(baseW * box_.scale * 0.94f));
-  const float maxH = baseH * box_.scale;
   const SDL_Color color{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), 255};
-  std::string key = std::to_string(px);
-  for (unsigned part : {static_cast<unsigned>(wrap), static_cast<unsigned>(rgba >> 8)})
+  std::string key = std::to_string(box.px);
+  for (unsigned part : {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgba >> 8)})
     key.append(":").append(std::to_string(part));
   key.append(":t:").append(text);
-  const Texture* t = Cached(key, [&]() -> SDL_Surface* {
-    // Too tall for its rect, or a word too long to wrap: shrink until it fits, so long
-    // translations stay inside.
-    for (int p = px;; p = static_cast<int>(p * 0.85f)) {
-      SDL_Surface* s = fonts_.RenderText(text, p, color, wrap);
-      if (!s || p <= 8 || ((maxH <= 0 || s->h <= maxH) && s->w <= wrap)) return s;
-      SDL_FreeSurface(s);
-    }
-  });
-  if (t)
-    Blit(*t, area, static_cast<float>(t->w) * scale, static_cast<float>(t->h) * scale, alpha * Alpha(rgba, 1) / 255.0f);
+  const Texture* t = Cached(key, [&] { return fonts_.RenderFitted(text, box, color); });
+  if (!t) return;
+  float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
+  float y = box.top ? area.y + std::min(area.h * 0.04f, (area.h - h) / 2) : area.y + (area.h - h) / 2;
+  Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, y, w, h}, alpha * Alpha(rgba, 1) / 255.0f, false);
 }
 
-void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha) {
+void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha, bool black) {
   const Texture* t = Cached("e:" + emoji, [&] { return fonts_.RenderEmoji(emoji); });
   if (!t) return;
   float fit = 0.85f * std::min(area.w / static_cast<float>(t->w), area.h / static_cast<float>(t->h));
-  Blit(*t, area, static_cast<float>(t->w) * fit, static_cast<float>(t->h) * fit, alpha);
+  float w = static_cast<float>(t->w) * fit, h = static_cast<float>(t->h) * fit;
+  Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h}, alpha, black);
 }
 
 }  // namespace kakera::window

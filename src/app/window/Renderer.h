@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
@@ -20,8 +21,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws the canvas; the caller presents.
-  void Draw(const Scene& scene);
+  // Clears to black and draws the canvas; the caller presents. With highlightTappable every
+  // object a tap can reach gets a bright frame on top.
+  void Draw(const Scene& scene, bool highlightTappable = false);
   // Frees every cached text and emoji texture (a new scene, or lost render targets).
   void DropCache();
 
@@ -32,10 +34,12 @@ class Renderer {
   };
   void DrawNode(const Node& node, const Placed& p);
   void Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round);
-  void DrawText(const std::string& text, const Look& look, float baseW, float baseH, const SDL_FRect& area, float scale,
+  void Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width);
+  void DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area, float scale,
                 float alpha);
-  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha);
-  void Blit(const Texture& t, const SDL_FRect& area, float w, float h, float alpha);
+  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha, bool black);
+  void Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black);
+  void Highlight(const Scene& scene);
   // The texture made once from make()'s surface; nullptr when nothing could be drawn.
   const Texture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
   SDL_FRect ToPixels(const Rect& r) const;
@@ -44,9 +48,8 @@ class Renderer {
   Fonts& fonts_;
   Letterbox box_;
   std::unordered_map<std::string, Texture> cache_;
+  std::vector<SDL_Vertex> verts_;  // reused by the rounded shapes
+  std::vector<int> index_;
 };
-
-// What a picture without art shows: the last part of its name ("dial_3" -> "3").
-std::string PictureText(const std::string& picture);
 
 }  // namespace kakera::window
