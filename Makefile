@@ -45,20 +45,17 @@ bench: build
 	./build/release/kakera_bench
 
 # docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save.
-SHOT_VIEWS := title room1 lock fragments roof
+SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
 SHOT_LANGS := en ja
 SHOT_SIZE ?= 540x960
 screenshots: build
 	@set -e; tmp=$$(mktemp -d); trap 'rm -rf "$$tmp"' EXIT; \
-	shot() { rm -rf "$$tmp/save"; \
-	  ./build/release/kakera --screenshot docs/screenshots/$$1-$$2.png --screenshot-size $(SHOT_SIZE) \
-	    --save-dir "$$tmp/save" --system-language $$2 --script docs/screenshots/scripts/$$3.script $$4; \
-	  echo "docs/screenshots/$$1-$$2.png"; }; \
-	for lang in $(SHOT_LANGS); do \
-	  for view in $(SHOT_VIEWS); do shot $$view $$lang $$view ""; done; \
-	  shot ending $$lang ending "--start-scene EndScene"; \
-	  shot perfect-ending $$lang ending "--start-scene PerfectEndScene"; \
-	done
+	for lang in $(SHOT_LANGS); do for view in $(SHOT_VIEWS); do \
+	  rm -rf "$$tmp/save"; \
+	  ./build/release/kakera --screenshot docs/screenshots/$$view-$$lang.png --screenshot-size $(SHOT_SIZE) \
+	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/$$view.script; \
+	  echo "docs/screenshots/$$view-$$lang.png"; \
+	done; done
 
 # PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
 PREFIX ?= /usr/local
