@@ -155,6 +155,7 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
       {"shadow", 0, {540, 960, 540, 480}, "PushButton_Shadow"},
       {"cover", -1, {0, 1440, 1080, 480}, "(blocks)"},
       {"underCover", 0, {0, 1500, 540, 400}, "PushButton_Hidden"},
+      {"veil", 5, {540, 0, 540, 480}, ""},
   });
   t.look("bg").color = 0xffffffffu;
   t["swatch"].picture = "lamp_#20c040";
@@ -164,6 +165,7 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
   t.look("shadow").emoji = "\U0001F34E";
   t.look("shadow").silhouette = true;
   t.look("cover").color = 0x808080ffu;
+  t.look("veil").color = 0x000000c8u;  // 200/255 black over the grey
   // underCover is listed after the cover but is the room's child, so the cover is above it.
   std::string fontError;
   Offscreen out(540, 960, [&](std::string_view, std::string_view text) { fontError += std::string(text) + "\n"; });
@@ -178,6 +180,8 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
   EXPECT_GT(apple >> 16, 0x80u) << std::hex << apple << ": a red apple";
   EXPECT_EQ(shadow, 0u) << std::hex << shadow << ": the same apple in black";
   EXPECT_EQ(out.Pixel(405, 490), 0xffffffu) << "a silhouette keeps the emoji's transparent parts";
+  const std::uint32_t veiled = out.Pixel(405, 840);  // 128 * 55 / 255 = 27.6 in each channel
+  EXPECT_TRUE(veiled == 0x1b1b1bu || veiled == 0x1c1c1cu) << std::hex << veiled;
   const std::uint32_t plainShadow = out.Pixel(300, 485), plainCover = out.Pixel(135, 850);
   out.Draw(t.scene, true);
   EXPECT_NE(out.Pixel(300, 485), plainShadow) << "the tappable silhouette is framed";

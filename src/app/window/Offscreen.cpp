@@ -21,6 +21,7 @@ Offscreen::Offscreen(int w, int h, const LogSink& log) {
   }
   fonts_ = std::make_unique<Fonts>(log);
   renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
+  renderer_->SetDirectTarget([this] { return surface_; });
 }
 
 Offscreen::~Offscreen() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kakera::window {
 
@@ -13,7 +12,7 @@ constexpr float kOutlineWidth = 4;             // canvas units
 constexpr std::uint32_t kHighlightFill = 0xffe03c40u;
 constexpr std::uint32_t kHighlightLine = 0xffe03cffu;
 constexpr float kHighlightWidth = 8;
-constexpr int kCornerSteps = 8;
+constexpr int kStripRows = 64;  // of the colour strips translucent fills copy from
 
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xffu); }
 
@@ -24,18 +23,44 @@ Uint8 Alpha(std::uint32_t rgba, float alpha) {
 // Black with the same alpha: how a silhouette shows its colours.
 std::uint32_t Black(std::uint32_t rgba) { return rgba & 0xffu; }
 
-// The rim of a rounded rectangle, clockwise from the bottom-right corner.
-void RoundedRim(const SDL_FRect& r, float radius, std::vector<SDL_FPoint>& out) {
-  const float corners[4][3] = {{r.x + r.w - radius, r.y + r.h - radius, 0},
-                               {r.x + radius, r.y + r.h - radius, 1},
-                               {r.x + radius, r.y + radius, 2},
-                               {r.x + r.w - radius, r.y + radius, 3}};
-  for (const auto& c : corners)
-    for (int i = 0; i <= kCornerSteps; ++i) {
-      double a = (c[2] + static_cast<double>(i) / kCornerSteps) * std::numbers::pi / 2;
-      out.push_back(SDL_FPoint{c[0] + radius * static_cast<float>(std::cos(a)),
-                               c[1] + radius * static_cast<float>(std::sin(a))});
+// How far row `row` (0 at the top) of a rounded rectangle h rows high starts inside its edge.
+float RowInset(float h, float radius, int row) {
+  float centre = static_cast<float>(row) + 0.5f;
+  float d = std::min(centre, h - centre);  // to the nearer of top and bottom
+  if (d >= radius) return 0;
+  float dy = radius - d;
+  return std::round(radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy)));
+}
+
+// Rows of a rounded rectangle, or of the band between it and one inset by t, as rectangles that
+// never overlap (a translucent colour blends once); equal rows merge into one rectangle. The
+// software renderer fills rectangles at memory speed but triangles a pixel at a time.
+void RoundedSpans(const SDL_FRect& r, float radius, float t, std::vector<SDL_FRect>& out) {
+  out.clear();
+  const int rows = static_cast<int>(std::lround(r.h));
+  const int band = static_cast<int>(std::lround(t));  // 0: filled
+  const float innerH = r.h - 2 * t, innerRadius = std::max(0.0f, radius - t);
+  std::size_t lastStart = 0;
+  float last[4] = {-1, -1, -1, -1};
+  for (int row = 0; row < rows; ++row) {
+    const float outer = RowInset(r.h, radius, row);
+    float spans[4] = {outer, r.w - outer, -1, -1};  // [from, to) pairs
+    if (band > 0 && row >= band && row < rows - band) {
+      float inner = t + RowInset(innerH, innerRadius, row - band);
+      spans[1] = inner;
+      spans[2] = r.w - inner;
+      spans[3] = r.w - outer;
     }
+    if (std::equal(spans, spans + 4, last)) {
+      for (std::size_t i = lastStart; i < out.size(); ++i) out[i].h += 1;
+      continue;
+    }
+    std::copy(spans, spans + 4, last);
+    lastStart = out.size();
+    for (int k = 0; k < 4 && spans[k] >= 0; k += 2)
+      if (spans[k + 1] > spans[k])
+        out.push_back(SDL_FRect{r.x + spans[k], r.y + static_cast<float>(row), spans[k + 1] - spans[k], 1});
+  }
 }
 
 float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
@@ -45,6 +70,89 @@ float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
+  for (auto& [rgb, t] : strips_) SDL_DestroyTexture(t.tex);
+  strips_.clear();
+}
+
+// The software renderer blends a translucent fill one pixel at a time, about 10 ms for the whole
+// canvas; copying an opaque strip of the colour with a constant alpha takes a fraction of that.
+// SDL fills with streaming stores that skip the cache, so a frame's stacked panels cost about
+// 1.7 ns a pixel, and it blends translucent fills one channel at a time; straight into the
+// pixels both take a fraction of that. Any 32-bit format: the colour is mapped to it, and the
+// blend works on each byte alike (an alpha byte blends towards opaque, as "over" does).
+void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
+  SDL_RenderFlush(sdl_);  // what the renderer has queued goes first
+  SDL_Surface* s = direct_;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+  const std::uint32_t a = c.a + (c.a >> 7), keep = 256 - a;  // 255 -> 256: opaque stays exact
+  const std::uint32_t rb = (colour & 0x00ff00ffu) * a, ag = ((colour >> 8) & 0x00ff00ffu) * a;
+  const SDL_Rect bounds = clipPx_;
+  for (int i = 0; i < count; ++i) {
+    const int x0 = std::max(bounds.x, static_cast<int>(std::lround(rects[i].x)));
+    const int y0 = std::max(bounds.y, static_cast<int>(std::lround(rects[i].y)));
+    const int x1 = std::min(bounds.x + bounds.w, static_cast<int>(std::lround(rects[i].x + rects[i].w)));
+    const int y1 = std::min(bounds.y + bounds.h, static_cast<int>(std::lround(rects[i].y + rects[i].h)));
+    if (x1 <= x0) continue;
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch) + x0;
+      if (a >= 256) {
+        std::fill_n(row, x1 - x0, colour);
+        continue;
+      }
+      for (int x = 0; x < x1 - x0; ++x) {
+        const std::uint32_t d = row[x];
+        row[x] = ((((d & 0x00ff00ffu) * keep + rb) >> 8) & 0x00ff00ffu) |
+                 ((((d >> 8) & 0x00ff00ffu) * keep + ag) & 0xff00ff00u);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void Renderer::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
+  if (direct_) return FillDirect(rects, count, c);
+  if (c.a == 255) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(sdl_, rects, count);
+    return;
+  }
+  const std::uint32_t rgb = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  auto it = strips_.find(rgb);
+  if (it == strips_.end()) {
+    Texture t;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    t.w = std::max(outW, 1);
+    t.h = kStripRows;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_RGB888)) {
+      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
+      t.tex = SDL_CreateTextureFromSurface(sdl_, s);
+      SDL_FreeSurface(s);
+    }
+    if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    it = strips_.emplace(rgb, t).first;
+  }
+  const Texture& strip = it->second;
+  if (!strip.tex) {  // no texture: the slow way still draws it
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(sdl_, rects, count);
+    return;
+  }
+  SDL_SetTextureAlphaMod(strip.tex, c.a);
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect r{static_cast<int>(std::lround(rects[i].x)), static_cast<int>(std::lround(rects[i].y)),
+                     static_cast<int>(std::lround(rects[i].w)), static_cast<int>(std::lround(rects[i].h))};
+    for (int y = 0; y < r.h; y += strip.h)
+      for (int x = 0; x < r.w; x += strip.w) {
+        SDL_Rect piece{r.x + x, r.y + y, std::min(strip.w, r.w - x), std::min(strip.h, r.h - y)};
+        SDL_Rect src{0, 0, piece.w, piece.h};
+        SDL_RenderCopy(sdl_, strip.tex, &src, &piece);
+      }
+  }
 }
 
 // Edges snap to whole pixels, so neighbours meet without seams or gaps at the canvas border.
@@ -61,25 +169,109 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable) {
   if (box.scale != box_.scale) DropCache();  // text is rendered at the pixel size it shows at
   box_ = box;
 
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);  // also paints the bars
+  direct_ = directTarget_ ? directTarget_() : nullptr;
+  if (direct_ && (direct_->format->BytesPerPixel != 4 || direct_->w != outW || direct_->h != outH)) direct_ = nullptr;
+  clipPx_ = SDL_Rect{0, 0, outW, outH};
+  std::vector<Placed> placed = PlaceVisible(scene);
+  const bool coversAll = HideCovered(scene, placed);
+  if (!coversAll || box.x >= 0.5f || box.y >= 0.5f) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);  // also paints the bars
+  }
   Rect current{-1, -1, -1, -1};
-  for (const Placed& p : PlaceVisible(scene)) {
-    // Off-canvas and clipped-away parts of the tree (the other rooms of the panel) cost nothing.
+  const SDL_Rect full{0, 0, outW, outH};
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    if (p.id < 0) continue;
     const Rect& c = p.clip;
-    bool inside = p.rect.x < c.x + c.w && p.rect.y < c.y + c.h && p.rect.x + p.rect.w > c.x && p.rect.y + p.rect.h > c.y;
-    if (p.alpha <= 0 || !inside) continue;
     if (c.x != current.x || c.y != current.y || c.w != current.w || c.h != current.h) {
       SDL_FRect px = ToPixels(c);
       SDL_Rect clip{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w + 0.5f),
                     static_cast<int>(px.h + 0.5f)};
       SDL_RenderSetClipRect(sdl_, &clip);
+      SDL_IntersectRect(&clip, &full, &clipPx_);
       current = c;
     }
-    DrawNode(scene.nodes[p.id], p);
+    DrawNode(scene.nodes[p.id], p, pieceRange_[i]);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
+  clipPx_ = full;
   if (highlightTappable) Highlight(scene);
+}
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
+  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
+}
+
+}  // namespace
+
+// a minus b: up to four rectangles that do not overlap.
+void Subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
+  Rect o = Intersect(a, b);
+  if (o.w <= 0 || o.h <= 0) {
+    out.push_back(a);
+    return;
+  }
+  if (o.y > a.y) out.push_back(Rect{a.x, a.y, a.w, o.y - a.y});
+  if (o.y + o.h < a.y + a.h) out.push_back(Rect{a.x, o.y + o.h, a.w, a.y + a.h - o.y - o.h});
+  if (o.x > a.x) out.push_back(Rect{a.x, o.y, o.x - a.x, o.h});
+  if (o.x + o.w < a.x + a.w) out.push_back(Rect{o.x + o.w, o.y, a.x + a.w - o.x - o.w, o.h});
+}
+
+// Overdraw is most of a software frame's cost, and rooms stack panels on backdrops. Walking from
+// the top down, every object's rectangle loses what later opaque rectangles cover: an object left
+// with nothing never shows (id -1), one left with a few pieces fills only those. Faded-out
+// objects and those outside their clip (the other rooms of the panel) go too. Returns whether
+// opaque rectangles cover the whole canvas, so clearing it first is wasted.
+bool Renderer::HideCovered(const Scene& scene, std::vector<Placed>& placed) {
+  constexpr std::size_t kMaxPieces = 200;  // past this, filling the whole rectangle is cheaper
+  covers_.clear();
+  pieces_.clear();
+  pieceRange_.assign(placed.size(), {0, 0});
+  const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+  std::vector<Rect> cur, next;
+  for (std::size_t i = placed.size(); i-- > 0;) {
+    Placed& p = placed[i];
+    Rect shown = Intersect(Intersect(p.rect, p.clip), canvas);
+    if (p.alpha <= 0 || shown.w <= 0 || shown.h <= 0) {
+      p.id = -1;
+      continue;
+    }
+    cur.assign(1, shown);
+    for (const Rect& c : covers_) {
+      next.clear();
+      for (const Rect& piece : cur) Subtract(piece, c, next);
+      cur.swap(next);
+      if (cur.empty() || cur.size() > kMaxPieces) break;
+    }
+    if (cur.empty()) {
+      p.id = -1;
+      continue;
+    }
+    if (cur.size() <= kMaxPieces) {
+      pieceRange_[i] = {pieces_.size(), pieces_.size() + cur.size()};
+      pieces_.insert(pieces_.end(), cur.begin(), cur.end());
+    } else {
+      pieceRange_[i] = {pieces_.size(), pieces_.size() + 1};
+      pieces_.push_back(shown);
+    }
+    const Look& look = scene.nodes[p.id].def->look;
+    if (look.color && (*look.color & 0xffu) == 0xffu && (look.shape.empty() || look.shape == "rect") && p.alpha >= 1)
+      covers_.push_back(shown);
+  }
+  // Covered entirely when no piece of the canvas survives the covers.
+  cur.assign(1, canvas);
+  for (const Rect& c : covers_) {
+    next.clear();
+    for (const Rect& piece : cur) Subtract(piece, c, next);
+    cur.swap(next);
+    if (cur.empty() || cur.size() > kMaxPieces) break;
+  }
+  return cur.empty();
 }
 
 void Renderer::Highlight(const Scene& scene) {
@@ -92,13 +284,19 @@ void Renderer::Highlight(const Scene& scene) {
   }
 }
 
-void Renderer::DrawNode(const Node& node, const Placed& p) {
+void Renderer::DrawNode(const Node& node, const Placed& p, std::pair<std::size_t, std::size_t> pieces) {
   const Look& look = node.def->look;
   const bool black = look.silhouette;
   SDL_FRect area = ToPixels(p.rect);
   const bool round = look.shape == "round";
-  if (look.color && look.shape != "none")
-    Fill(area, black ? Black(*look.color) : *look.color, p.alpha, round);
+  if (look.color && look.shape != "none") {
+    std::uint32_t rgba = black ? Black(*look.color) : *look.color;
+    if (round) {
+      Fill(area, rgba, p.alpha, true);
+    } else {  // only the parts no later opaque rectangle covers
+      for (std::size_t k = pieces.first; k < pieces.second; ++k) Fill(ToPixels(pieces_[k]), rgba, p.alpha, false);
+    }
+  }
 
   Content content = ContentOf(node);
   if (content.swatch) Fill(area, black ? Black(*content.swatch) : *content.swatch, p.alpha, true);
@@ -106,7 +304,7 @@ void Renderer::DrawNode(const Node& node, const Placed& p) {
   if (!content.emoji.empty()) {
     SDL_FRect emojiArea = area;
     if (both) emojiArea.h = area.h * kEmojiShare;
-    DrawEmoji(content.emoji, emojiArea, p.alpha, black);
+    DrawEmoji(content.emoji, emojiArea, p.scale, p.alpha, black);
   }
   if (!content.text.empty()) {
     SDL_FRect textArea = area;
@@ -125,56 +323,22 @@ void Renderer::DrawNode(const Node& node, const Placed& p) {
 void Renderer::Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round) {
   SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
   if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
-  // Opaque fills skip blending: the software renderer then fills rows at memory speed.
-  SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (!round) {
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(sdl_, &r);
-    return;
-  }
-  // A fan from the centre through quarter circles at the four corners.
-  std::vector<SDL_FPoint> rim;
-  RoundedRim(r, CornerRadius(r), rim);
-  verts_.clear();
-  index_.clear();
-  verts_.push_back(SDL_Vertex{SDL_FPoint{r.x + r.w / 2, r.y + r.h / 2}, c, SDL_FPoint{0, 0}});
-  for (const SDL_FPoint& pt : rim) verts_.push_back(SDL_Vertex{pt, c, SDL_FPoint{0, 0}});
-  const int n = static_cast<int>(rim.size());
-  for (int i = 0; i < n; ++i) index_.insert(index_.end(), {0, 1 + i, 1 + (i + 1) % n});
-  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), index_.data(),
-                     static_cast<int>(index_.size()));
+  if (!round) return FillRects(&r, 1, c);
+  RoundedSpans(r, CornerRadius(r), 0, spans_);
+  FillRects(spans_.data(), static_cast<int>(spans_.size()), c);
 }
 
 void Renderer::Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width) {
   SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
   const float t = std::min({std::max(1.0f, std::round(width)), r.w / 2, r.h / 2});
   if (c.a == 0 || t <= 0) return;
-  SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!round) {
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
     const SDL_FRect sides[4] = {{r.x, r.y, r.w, t}, {r.x, r.y + r.h - t, r.w, t}, {r.x, r.y + t, t, r.h - 2 * t},
                                 {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
-    SDL_RenderFillRectsF(sdl_, sides, 4);
-    return;
+    return FillRects(sides, 4, c);
   }
-  // A band between the outer rim and one inset by the width, corner centres kept in place.
-  std::vector<SDL_FPoint> outer, inner;
-  const float radius = CornerRadius(r);
-  RoundedRim(r, radius, outer);
-  RoundedRim(SDL_FRect{r.x + t, r.y + t, r.w - 2 * t, r.h - 2 * t}, std::max(0.0f, radius - t), inner);
-  verts_.clear();
-  index_.clear();
-  const int n = static_cast<int>(outer.size());
-  for (int i = 0; i < n; ++i) {
-    verts_.push_back(SDL_Vertex{outer[i], c, SDL_FPoint{0, 0}});
-    verts_.push_back(SDL_Vertex{inner[i], c, SDL_FPoint{0, 0}});
-  }
-  for (int i = 0; i < n; ++i) {
-    int a = 2 * i, b = 2 * ((i + 1) % n);
-    index_.insert(index_.end(), {a, a + 1, b, b, a + 1, b + 1});
-  }
-  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), index_.data(),
-                     static_cast<int>(index_.size()));
+  RoundedSpans(r, CornerRadius(r), t, spans_);
+  FillRects(spans_.data(), static_cast<int>(spans_.size()), c);
 }
 
 const Renderer::Texture* Renderer::Cached(const std::string& key, const std::function<SDL_Surface*()>& make) {
@@ -217,11 +381,33 @@ void Renderer::DrawText(const std::string& text, const TextBox& box, std::uint32
   Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, y, w, h}, alpha * Alpha(rgba, 1) / 255.0f, false);
 }
 
-void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha, bool black) {
-  const Texture* t = Cached("e:" + emoji, [&] { return fonts_.RenderEmoji(emoji); });
+void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float scale, float alpha, bool black) {
+  // Scaled once from the font's one bitmap size to the size it shows at, so a frame copies
+  // pixels instead of filtering them. A tween's scale stretches that copy while it runs.
+  const int boxW = std::max(1, static_cast<int>(std::lround(area.w / scale)));
+  const int boxH = std::max(1, static_cast<int>(std::lround(area.h / scale)));
+  const std::string key = "e:" + std::to_string(boxW) + "x" + std::to_string(boxH) + ":" + emoji;
+  const Texture* t = Cached(key, [&]() -> SDL_Surface* {
+    SDL_Surface* glyph = fonts_.RenderEmoji(emoji);
+    if (!glyph) return nullptr;
+    float fit = 0.85f * std::min(static_cast<float>(boxW) / static_cast<float>(glyph->w),
+                                 static_cast<float>(boxH) / static_cast<float>(glyph->h));
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(glyph->w) * fit)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(glyph->h) * fit)));
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* argb = glyph->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? glyph
+                            : SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (sized && argb && SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) != 0) {
+      SDL_FreeSurface(sized);
+      sized = nullptr;
+    }
+    if (argb != glyph) SDL_FreeSurface(argb);
+    SDL_FreeSurface(glyph);
+    return sized;
+  });
   if (!t) return;
-  float fit = 0.85f * std::min(area.w / static_cast<float>(t->w), area.h / static_cast<float>(t->h));
-  float w = static_cast<float>(t->w) * fit, h = static_cast<float>(t->h) * fit;
+  float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
   Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h}, alpha, black);
 }
 

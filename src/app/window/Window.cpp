@@ -328,6 +328,9 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
 
   Fonts fonts(PrintLog);
   Renderer renderer(sdl.get(), fonts);
+  // The software renderer draws into the window's own surface; fills may write it directly.
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
   MixerAudio audio(PrintLog);
   try {
     Engine engine(registry, options);
