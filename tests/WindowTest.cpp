@@ -189,6 +189,34 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
   EXPECT_EQ(out.Pixel(135, 120), 0x20c040u) << "no button, no frame";
 }
 
+// Fills leave out what a later opaque rectangle covers; the pieces left must tile the rest.
+TEST(WindowRender, ATranslucentVeilPartlyCoveredBlendsOnceEverywhereElse) {
+  TreeScene t({
+      {"bg", -1, {0, 0, 1080, 1920}, ""},
+      {"veil", -1, {0, 0, 1080, 1920}, ""},
+      {"box", -1, {300, 700, 480, 520}, ""},
+      {"hiddenUnderBox", 1, {400, 800, 100, 100}, ""},
+  });
+  t.look("bg").color = 0xffffffffu;
+  t.look("veil").color = 0x000000c8u;
+  t.look("box").color = 0xe03020ffu;
+  t.look("hiddenUnderBox").color = 0x00ff00ffu;
+  Offscreen out(540, 960, [](std::string_view, std::string_view) {});
+  ASSERT_TRUE(out.ok()) << out.error();
+  out.Draw(t.scene);
+  struct Probe {
+    int x, y;
+    const char* where;
+  } veiled[] = {{270, 100, "above"}, {270, 900, "below"}, {50, 480, "left"}, {500, 480, "right"},
+                {50, 100, "corner"}, {150, 349, "just above the box"}, {149, 480, "just left of it"}};
+  for (const Probe& p : veiled) {
+    std::uint32_t px = out.Pixel(p.x, p.y);  // 255 * 55 / 255 = 55 in each channel
+    EXPECT_TRUE(px == 0x373737u || px == 0x383838u) << p.where << ": " << std::hex << px;
+  }
+  EXPECT_EQ(out.Pixel(225, 425), 0xe03020u) << "inside the box, its child hidden";
+  EXPECT_EQ(out.Pixel(150, 350), 0xe03020u) << "the box's top left pixel";
+}
+
 TEST(WindowLayout, PlacementAddsParentOffsetsAndMultipliesAlphaAndScale) {
   TreeScene t({
       {"panel", -1, {100, 100, 400, 200}, ""},

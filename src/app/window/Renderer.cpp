@@ -85,8 +85,9 @@ void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
   SDL_Surface* s = direct_;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
-  const std::uint32_t a = c.a + (c.a >> 7), keep = 256 - a;  // 255 -> 256: opaque stays exact
-  const std::uint32_t rb = (colour & 0x00ff00ffu) * a, ag = ((colour >> 8) & 0x00ff00ffu) * a;
+  const std::uint32_t a = (c.a * 256u + 127) / 255, keep = 256 - a;  // in 256ths: opaque stays exact
+  constexpr std::uint32_t kHalf = 0x00800080u;  // rounds each lane to the nearest
+  const std::uint32_t rb = (colour & 0x00ff00ffu) * a + kHalf, ag = ((colour >> 8) & 0x00ff00ffu) * a + kHalf;
   const SDL_Rect bounds = clipPx_;
   for (int i = 0; i < count; ++i) {
     const int x0 = std::max(bounds.x, static_cast<int>(std::lround(rects[i].x)));
