@@ -21,12 +21,10 @@ class Fonts {
 
   // Centred lines wrapped to wrapPx (0: only at newlines). The caller frees the surface.
   SDL_Surface* RenderText(const std::string& text, int px, SDL_Color color, int wrapPx);
-  // At box.px, then smaller until it fits the box or reaches kMinTextPx; the caller checks
-  // whether the last try fits (Fits) and frees the surface.
-  SDL_Surface* RenderFitted(const std::string& text, const TextBox& box, SDL_Color color);
-  static bool Fits(const SDL_Surface* s, const TextBox& box) {
-    return s && (box.maxH <= 0 || static_cast<float>(s->h) <= box.maxH) && s->w <= box.wrap;
-  }
+  // At box.px, then smaller until it fits the box or reaches kMinTextPx; `fits` tells whether
+  // the last try does. Fitting means inside the box with no word of a spaced script broken
+  // across lines. The caller frees the surface.
+  SDL_Surface* RenderFitted(const std::string& text, const TextBox& box, SDL_Color color, bool* fits = nullptr);
   // One line at the emoji font's bitmap size, to be scaled by the caller.
   SDL_Surface* RenderEmoji(const std::string& emoji);
 
@@ -36,6 +34,8 @@ class Fonts {
   bool EmojiHasGlyph(std::uint32_t cp) const { return emoji_ && TTF_GlyphIsProvided32(emoji_, cp); }
 
  private:
+  bool WordsFit(const std::string& text, int wrapPx);
+
   TTF_Font* text_ = nullptr;
   TTF_Font* emoji_ = nullptr;
   int textPx_ = 0;

@@ -78,14 +78,15 @@ std::vector<TextProblem> TextCheck::Check(const Scene& scene, bool everyObject, 
       continue;
     }
     TextBox box = TextBoxFor(node, !c.emoji.empty(), canvasScale);
-    SDL_Surface* s = fonts.RenderFitted(c.text, box, SDL_Color{255, 255, 255, 255});
+    bool fits = false;
+    SDL_Surface* s = fonts.RenderFitted(c.text, box, SDL_Color{255, 255, 255, 255}, &fits);
     if (!s) {
       report("'" + c.text + "': cannot be drawn: " + TTF_GetError());
       continue;
     }
-    if (!Fonts::Fits(s, box))
-      report("'" + c.text + "': overflows its box even at the smallest size (" + std::to_string(s->w) + "x" +
-             std::to_string(s->h) + " px in " + std::to_string(box.wrap) + "x" +
+    if (!fits)
+      report("'" + c.text + "': overflows its box or breaks a word even at the smallest size (" +
+             std::to_string(s->w) + "x" + std::to_string(s->h) + " px in " + std::to_string(box.wrap) + "x" +
              std::to_string(static_cast<int>(box.maxH)) + ")");
     SDL_FreeSurface(s);
   }
