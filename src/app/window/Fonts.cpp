@@ -31,7 +31,10 @@ std::string FindTextFont() {
 }  // namespace
 
 Fonts::Fonts(const LogSink& log) {
-  if (std::string path = FindTextFont(); path.empty()) {
+  std::string path = FindTextFont();
+  if (!path.empty() && path.find("CJK") == std::string::npos)
+    log("error", "no CJK font found (install fonts-noto-cjk); Chinese, Japanese and Korean text is missing");
+  if (path.empty()) {
     log("error", "no text font found (install fonts-noto-cjk); labels are not drawn");
   } else if (!(text_ = TTF_OpenFontIndex(path.c_str(), 32, 0))) {  // face 0 of the collection: JP
     log("error", "cannot open " + path + ": " + TTF_GetError());

@@ -12,7 +12,6 @@ constexpr float kOutlineWidth = 4;             // canvas units
 constexpr std::uint32_t kHighlightFill = 0xffe03c40u;
 constexpr std::uint32_t kHighlightLine = 0xffe03cffu;
 constexpr float kHighlightWidth = 8;
-constexpr int kStripRows = 64;  // of the colour strips translucent fills copy from
 
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xffu); }
 
@@ -70,15 +69,11 @@ float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
-  for (auto& [rgb, t] : strips_) SDL_DestroyTexture(t.tex);
-  strips_.clear();
 }
 
-// The software renderer blends a translucent fill one pixel at a time, about 10 ms for the whole
-// canvas; copying an opaque strip of the colour with a constant alpha takes a fraction of that.
-// SDL fills with streaming stores that skip the cache, so a frame's stacked panels cost about
-// 1.7 ns a pixel, and it blends translucent fills one channel at a time; straight into the
-// pixels both take a fraction of that. Any 32-bit format: the colour is mapped to it, and the
+// SDL's software fills use streaming stores that skip the cache (a frame's stacked panels cost
+// about 1.7 ns a pixel) and blend a translucent colour channel by channel (10 ms for the whole
+// canvas); straight into the pixels both take a fraction of that. Any 32-bit format: the colour is mapped to it, and the
 // blend works on each byte alike (an alpha byte blends towards opaque, as "over" does).
 void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
   SDL_RenderFlush(sdl_);  // what the renderer has queued goes first
@@ -114,46 +109,10 @@ void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
 
 void Renderer::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
   if (direct_) return FillDirect(rects, count, c);
-  if (c.a == 255) {
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(sdl_, rects, count);
-    return;
-  }
-  const std::uint32_t rgb = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-  auto it = strips_.find(rgb);
-  if (it == strips_.end()) {
-    Texture t;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-    t.w = std::max(outW, 1);
-    t.h = kStripRows;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_RGB888)) {
-      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
-      t.tex = SDL_CreateTextureFromSurface(sdl_, s);
-      SDL_FreeSurface(s);
-    }
-    if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    it = strips_.emplace(rgb, t).first;
-  }
-  const Texture& strip = it->second;
-  if (!strip.tex) {  // no texture: the slow way still draws it
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(sdl_, rects, count);
-    return;
-  }
-  SDL_SetTextureAlphaMod(strip.tex, c.a);
-  for (int i = 0; i < count; ++i) {
-    const SDL_Rect r{static_cast<int>(std::lround(rects[i].x)), static_cast<int>(std::lround(rects[i].y)),
-                     static_cast<int>(std::lround(rects[i].w)), static_cast<int>(std::lround(rects[i].h))};
-    for (int y = 0; y < r.h; y += strip.h)
-      for (int x = 0; x < r.w; x += strip.w) {
-        SDL_Rect piece{r.x + x, r.y + y, std::min(strip.w, r.w - x), std::min(strip.h, r.h - y)};
-        SDL_Rect src{0, 0, piece.w, piece.h};
-        SDL_RenderCopy(sdl_, strip.tex, &src, &piece);
-      }
-  }
+  // Opaque fills skip blending.
+  SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectsF(sdl_, rects, count);
 }
 
 // Edges snap to whole pixels, so neighbours meet without seams or gaps at the canvas border.

@@ -58,7 +58,6 @@ class Renderer {
   SDL_Surface* direct_ = nullptr;  // this frame's
   SDL_Rect clipPx_{0, 0, 0, 0};
   std::unordered_map<std::string, Texture> cache_;
-  std::unordered_map<std::uint32_t, Texture> strips_;  // RGB -> opaque strip of that colour
   std::vector<SDL_FRect> spans_;  // reused by the rounded shapes
   std::vector<Rect> covers_;      // and by HideCovered: the opaque rectangles above,
   std::vector<Rect> pieces_;      // the uncovered parts of every drawn rectangle,
