@@ -11,6 +11,7 @@
 
 #include "app/window/Layout.h"
 #include "app/window/Offscreen.h"
+#include "platform/Errors.h"
 
 namespace kakera::window {
 namespace {
@@ -215,6 +216,41 @@ TEST(WindowRender, ATranslucentVeilPartlyCoveredBlendsOnceEverywhereElse) {
   }
   EXPECT_EQ(out.Pixel(225, 425), 0xe03020u) << "inside the box, its child hidden";
   EXPECT_EQ(out.Pixel(150, 350), 0xe03020u) << "the box's top left pixel";
+}
+
+TEST(WindowLooks, SilhouetteOutlineAndAlignLoadOrFailWithTheirObject) {
+  ComponentRegistry none;
+  auto scene = [](const std::string& look) {
+    return R"({"scene": "S", "objects": [{"name": "Sign", "look": )" + look + "}]}";
+  };
+  SceneData ok = ParseSceneData(scene(R"({"silhouette": true, "outline": "#ff000080", "align": "top"})"), "s.json", none);
+  const Look& l = ok.objects.at(0).look;
+  EXPECT_TRUE(l.silhouette);
+  EXPECT_EQ(l.outline.value_or(0), 0xff000080u);
+  EXPECT_TRUE(l.alignTop);
+  SceneData plain = ParseSceneData(scene(R"({"align": "middle"})"), "s.json", none);
+  EXPECT_FALSE(plain.objects.at(0).look.alignTop);
+  EXPECT_FALSE(plain.objects.at(0).look.silhouette);
+  EXPECT_FALSE(plain.objects.at(0).look.outline);
+
+  struct Case {
+    const char* look;
+    const char* problem;
+  } bad[] = {
+      {R"({"outline": "red"})", "bad colour 'red'"},
+      {R"({"align": "bottom"})", "bad look entry 'align'"},
+      {R"({"silhouette": "yes"})", "bad look entry 'silhouette'"},
+  };
+  for (const Case& c : bad) {
+    try {
+      ParseSceneData(scene(c.look), "s.json", none);
+      ADD_FAILURE() << c.look << " loaded";
+    } catch (const DataError& e) {
+      ASSERT_EQ(e.problems().size(), 1u) << c.look;
+      EXPECT_NE(e.problems()[0].find("Sign"), std::string::npos) << e.problems()[0];
+      EXPECT_NE(e.problems()[0].find(c.problem), std::string::npos) << e.problems()[0];
+    }
+  }
 }
 
 TEST(WindowLayout, PlacementAddsParentOffsetsAndMultipliesAlphaAndScale) {
