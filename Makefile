@@ -5,7 +5,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
-.PHONY: deps build debug sanitize play test test-release test-sanitize bench fuzz clean
+.PHONY: deps build debug sanitize play test test-release test-sanitize bench fuzz clean screenshots install
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -43,6 +43,24 @@ fuzz: deps
 
 bench: build
 	./build/release/kakera_bench
+
+# docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save.
+SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
+SHOT_LANGS := en ja
+SHOT_SIZE ?= 540x960
+screenshots: build
+	@set -e; tmp=$$(mktemp -d); trap 'rm -rf "$$tmp"' EXIT; \
+	for lang in $(SHOT_LANGS); do for view in $(SHOT_VIEWS); do \
+	  rm -rf "$$tmp/save"; \
+	  ./build/release/kakera --screenshot docs/screenshots/$$view-$$lang.png --screenshot-size $(SHOT_SIZE) \
+	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/$$view.script; \
+	  echo "docs/screenshots/$$view-$$lang.png"; \
+	done; done
+
+# PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build/release --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

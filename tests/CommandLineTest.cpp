@@ -40,7 +40,15 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
       {"--headless --script", 2, "kakera: option --script needs a value"},
       {"--headless --script " + script + " --dt 0", 2, "kakera: --dt takes seconds between 0.0001 and 1, not '0'"},
       {"--headless --script " + script + " --ads maybe", 2, "kakera: --ads takes reward, skip, nofill or showfail, not 'maybe'"},
-      {"--trace t.jsonl", 2, "kakera: --script, --trace and --dump work only with --headless"},
+      {"--trace t.jsonl", 2, "kakera: --script, --trace and --dump work only with --headless or --screenshot"},
+      {"--screenshot", 2, "kakera: option --screenshot needs a value"},
+      {"--screenshot-size 540x960", 2, "kakera: --screenshot-size works only with --screenshot"},
+      {"--screenshot s.png --screenshot-size 540", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540'"},
+      {"--screenshot s.png --screenshot-size 540x0", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540x0'"},
+      {"--screenshot s.png --screenshot-size 9x9y", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '9x9y'"},
+      {"--screenshot s.png --script /no/such.script", 2, "kakera: cannot read script '/no/such.script'"},
+      {"--screenshot /no/such/dir/s.png --save-dir " + ::testing::TempDir(), 1,
+       "kakera: screenshot: cannot write '/no/such/dir/s.png': *"},
       {"--headless --script /no/such.script", 2, "kakera: cannot read script '/no/such.script'"},
       {"--headless --script " + script + " --data /no/such", 2, "kakera: data folder '/no/such' has no scenes/ folder"},
       {"--headless --script " + script + " --data " + fixtures + " --start-scene FixtureB", 2,
@@ -50,7 +58,9 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
   for (const auto& c : cases) {
     Result r = Kakera(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
-    if (!c.line.empty()) {
+    if (!c.line.empty() && c.line.back() == '*') {  // the rest is the library's own words
+      EXPECT_EQ(FirstLine(r.out).substr(0, c.line.size() - 1), c.line.substr(0, c.line.size() - 1)) << c.args;
+    } else if (!c.line.empty()) {
       EXPECT_EQ(FirstLine(r.out), c.line) << c.args;
     }
   }

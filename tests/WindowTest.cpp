@@ -1,4 +1,7 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,11 +10,13 @@
 #include <vector>
 
 #include "app/window/Layout.h"
+#include "app/window/Offscreen.h"
+#include "platform/Errors.h"
 
 namespace kakera::window {
 namespace {
 
-// A hand-built scene: each object is {name, parent, rect, handler or ""}.
+// A hand-built scene: each object is {name, parent, rect, handler or "" or "(blocks)"}.
 struct Obj {
   const char* name;
   int parent;
@@ -28,7 +33,10 @@ class TreeScene {
       d.name = o.name;
       d.parent = o.parent;
       d.rect = o.rect;
-      if (*o.handler) d.calls.push_back(CallDef{"GameManager", o.handler, "", nullptr});
+      if (std::string(o.handler) == "(blocks)")
+        d.blocks = true;
+      else if (*o.handler)
+        d.calls.push_back(CallDef{"GameManager", o.handler, "", nullptr});
       defs_.push_back(std::move(d));
     }
     for (std::size_t i = 0; i < defs_.size(); ++i) {
@@ -45,6 +53,12 @@ class TreeScene {
     }
   }
   Node& operator[](const char* name) { return scene.nodes[scene.Find(name)]; }
+  Look& look(const char* name) { return defs_[static_cast<std::size_t>(scene.Find(name))].look; }
+  std::vector<std::string> Names(const std::vector<int>& ids) const {
+    std::vector<std::string> out;
+    for (int id : ids) out.push_back(scene.nodes[id].name());
+    return out;
+  }
   std::string Escape() const {
     int id = EscapeTarget(scene);
     return id < 0 ? "none" : scene.nodes[id].name();
@@ -76,6 +90,167 @@ TEST(WindowLayout, EscapePressesTheTopmostVisibleCloseLikeButton) {
   EXPECT_EQ(t.Escape(), "room");
   t["room"].activeSelf = false;
   EXPECT_EQ(t.Escape(), "none");
+}
+
+TEST(WindowLayout, TappableObjectsAreTheButtonsAHitTestReaches) {
+  TreeScene t({
+      {"room", -1, {0, 0, 1080, 1920}, ""},
+      {"open", 0, {100, 100, 200, 200}, "PushButton_A"},
+      {"covered", 0, {0, 1000, 200, 200}, "PushButton_B"},      // wholly under the cover
+      {"half", 0, {900, 1200, 180, 200}, "PushButton_C"},       // its lower part sticks out
+      {"hidden", 0, {400, 100, 100, 100}, "PushButton_D"},
+      {"offCanvas", 0, {2000, 100, 100, 100}, "PushButton_E"},
+      {"sign", 0, {600, 100, 100, 100}, ""},                    // drawn, but no button
+      {"cover", -1, {0, 900, 1080, 400}, "(blocks)"},
+      {"onCover", 7, {400, 100, 200, 100}, "PushButton_Close"},  // a dialog's own button
+      {"underSign", 0, {600, 100, 100, 100}, "PushButton_F"},   // a later sibling is above the sign
+  });
+  t["hidden"].activeSelf = false;
+  EXPECT_EQ(t.Names(TappableObjects(t.scene)), (std::vector<std::string>{"open", "half", "underSign", "onCover"}));
+  t["cover"].activeSelf = false;  // hidden covers block nothing
+  EXPECT_EQ(t.Names(TappableObjects(t.scene)),
+            (std::vector<std::string>{"open", "covered", "half", "underSign"}));
+}
+
+TEST(WindowLayout, APictureShowsAsTextSwatchOrEmojiByItsLastPart) {
+  struct Case {
+    const char* label;
+    const char* picture;
+    const char* lookEmoji;
+    std::string text, emoji;
+    std::uint32_t swatch;  // 0: none
+  } cases[] = {
+      {"", "dial_3", "", "3", "", 0},
+      {"", "Pictures/lamp-#ff8800.png", "", "", "", 0xff8800ffu},
+      {"", "lamp_#FF8800", "", "", "", 0xff8800ffu},
+      {"", "dial_#ff88", "", "#ff88", "", 0},              // not a colour
+      {"", "dial_#ff88zz", "", "#ff88zz", "", 0},
+      {"", "sym_\U0001F511", "", "", "\U0001F511", 0},     // a key
+      {"", "arrow_\u2190", "", "", "\u2190", 0},           // the first code point taken as emoji
+      {"", "name_\u00e9t\u00e9", "", "\u00e9t\u00e9", "", 0},  // accented Latin stays text
+      {"", "sym_\u2600", "\U0001F319", "", "\u2600", 0},    // the picture's symbol wins over the look's
+      {"", "dial_2", "\U0001F319", "2", "\U0001F319", 0},    // emoji above, text below
+      {"Open", "dial_3", "", "Open", "", 0},               // a label wins over the picture
+      {"", "", "\U0001F319", "", "\U0001F319", 0},
+  };
+  for (const Case& c : cases) {
+    ObjectDef def;
+    def.look.emoji = c.lookEmoji;
+    Node n;
+    n.def = &def;
+    n.label = c.label;
+    n.picture = c.picture;
+    Content got = ContentOf(n);
+    EXPECT_EQ(got.text, c.text) << c.picture;
+    EXPECT_EQ(got.emoji, c.emoji) << c.picture;
+    EXPECT_EQ(got.swatch.value_or(0), c.swatch) << c.picture;
+  }
+}
+
+TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
+  TreeScene t({
+      {"bg", -1, {0, 0, 1080, 1920}, ""},
+      {"swatch", 0, {0, 0, 540, 480}, ""},
+      {"framed", 0, {540, 0, 540, 480}, ""},
+      {"apple", 0, {0, 960, 540, 480}, ""},
+      {"shadow", 0, {540, 960, 540, 480}, "PushButton_Shadow"},
+      {"cover", -1, {0, 1440, 1080, 480}, "(blocks)"},
+      {"underCover", 0, {0, 1500, 540, 400}, "PushButton_Hidden"},
+      {"veil", 5, {540, 0, 540, 480}, ""},
+  });
+  t.look("bg").color = 0xffffffffu;
+  t["swatch"].picture = "lamp_#20c040";
+  t.look("framed").color = 0x2040e0ffu;
+  t.look("framed").outline = 0xff0000ffu;
+  t.look("apple").emoji = "\U0001F34E";
+  t.look("shadow").emoji = "\U0001F34E";
+  t.look("shadow").silhouette = true;
+  t.look("cover").color = 0x808080ffu;
+  t.look("veil").color = 0x000000c8u;  // 200/255 black over the grey
+  // underCover is listed after the cover but is the room's child, so the cover is above it.
+  std::string fontError;
+  Offscreen out(540, 960, [&](std::string_view, std::string_view text) { fontError += std::string(text) + "\n"; });
+  ASSERT_TRUE(out.ok()) << out.error();
+  ASSERT_EQ(fontError, "") << "the emoji checks need fonts-noto-color-emoji";
+  out.Draw(t.scene);
+  EXPECT_EQ(out.Pixel(135, 120), 0x20c040u) << "the picture's colour fills the object";
+  EXPECT_EQ(out.Pixel(405, 120), 0x2040e0u) << "inside the frame";
+  EXPECT_EQ(out.Pixel(271, 120), 0xff0000u) << "the frame's left edge";
+  EXPECT_EQ(out.Pixel(405, 1), 0xff0000u) << "the frame's top edge";
+  const std::uint32_t apple = out.Pixel(135, 600), shadow = out.Pixel(405, 600);
+  EXPECT_GT(apple >> 16, 0x80u) << std::hex << apple << ": a red apple";
+  EXPECT_EQ(shadow, 0u) << std::hex << shadow << ": the same apple in black";
+  EXPECT_EQ(out.Pixel(405, 490), 0xffffffu) << "a silhouette keeps the emoji's transparent parts";
+  const std::uint32_t veiled = out.Pixel(405, 840);  // 128 * 55 / 255 = 27.6 in each channel
+  EXPECT_TRUE(veiled == 0x1b1b1bu || veiled == 0x1c1c1cu) << std::hex << veiled;
+  const std::uint32_t plainShadow = out.Pixel(300, 485), plainCover = out.Pixel(135, 850);
+  out.Draw(t.scene, true);
+  EXPECT_NE(out.Pixel(300, 485), plainShadow) << "the tappable silhouette is framed";
+  EXPECT_EQ(out.Pixel(135, 850), plainCover) << "nothing shows through the cover";
+  EXPECT_EQ(out.Pixel(135, 120), 0x20c040u) << "no button, no frame";
+}
+
+// Fills leave out what a later opaque rectangle covers; the pieces left must tile the rest.
+TEST(WindowRender, ATranslucentVeilPartlyCoveredBlendsOnceEverywhereElse) {
+  TreeScene t({
+      {"bg", -1, {0, 0, 1080, 1920}, ""},
+      {"veil", -1, {0, 0, 1080, 1920}, ""},
+      {"box", -1, {300, 700, 480, 520}, ""},
+      {"hiddenUnderBox", 1, {400, 800, 100, 100}, ""},
+  });
+  t.look("bg").color = 0xffffffffu;
+  t.look("veil").color = 0x000000c8u;
+  t.look("box").color = 0xe03020ffu;
+  t.look("hiddenUnderBox").color = 0x00ff00ffu;
+  Offscreen out(540, 960, [](std::string_view, std::string_view) {});
+  ASSERT_TRUE(out.ok()) << out.error();
+  out.Draw(t.scene);
+  struct Probe {
+    int x, y;
+    const char* where;
+  } veiled[] = {{270, 100, "above"}, {270, 900, "below"}, {50, 480, "left"}, {500, 480, "right"},
+                {50, 100, "corner"}, {150, 349, "just above the box"}, {149, 480, "just left of it"}};
+  for (const Probe& p : veiled) {
+    std::uint32_t px = out.Pixel(p.x, p.y);  // 255 * 55 / 255 = 55 in each channel
+    EXPECT_TRUE(px == 0x373737u || px == 0x383838u) << p.where << ": " << std::hex << px;
+  }
+  EXPECT_EQ(out.Pixel(225, 425), 0xe03020u) << "inside the box, its child hidden";
+  EXPECT_EQ(out.Pixel(150, 350), 0xe03020u) << "the box's top left pixel";
+}
+
+TEST(WindowLooks, SilhouetteOutlineAndAlignLoadOrFailWithTheirObject) {
+  ComponentRegistry none;
+  auto scene = [](const std::string& look) {
+    return R"({"scene": "S", "objects": [{"name": "Sign", "look": )" + look + "}]}";
+  };
+  SceneData ok = ParseSceneData(scene(R"({"silhouette": true, "outline": "#ff000080", "align": "top"})"), "s.json", none);
+  const Look& l = ok.objects.at(0).look;
+  EXPECT_TRUE(l.silhouette);
+  EXPECT_EQ(l.outline.value_or(0), 0xff000080u);
+  EXPECT_TRUE(l.alignTop);
+  SceneData plain = ParseSceneData(scene(R"({"align": "middle"})"), "s.json", none);
+  EXPECT_FALSE(plain.objects.at(0).look.alignTop);
+  EXPECT_FALSE(plain.objects.at(0).look.silhouette);
+  EXPECT_FALSE(plain.objects.at(0).look.outline);
+
+  struct Case {
+    const char* look;
+    const char* problem;
+  } bad[] = {
+      {R"({"outline": "red"})", "bad colour 'red'"},
+      {R"({"align": "bottom"})", "bad look entry 'align'"},
+      {R"({"silhouette": "yes"})", "bad look entry 'silhouette'"},
+  };
+  for (const Case& c : bad) {
+    try {
+      ParseSceneData(scene(c.look), "s.json", none);
+      ADD_FAILURE() << c.look << " loaded";
+    } catch (const DataError& e) {
+      ASSERT_EQ(e.problems().size(), 1u) << c.look;
+      EXPECT_NE(e.problems()[0].find("Sign"), std::string::npos) << e.problems()[0];
+      EXPECT_NE(e.problems()[0].find(c.problem), std::string::npos) << e.problems()[0];
+    }
+  }
 }
 
 TEST(WindowLayout, PlacementAddsParentOffsetsAndMultipliesAlphaAndScale) {
@@ -131,30 +306,30 @@ TEST(WindowLayout, LetterboxKeepsTheAspectAndDropsTapsInTheBars) {
   }
 }
 
-// 24-bit BMP as SDL_SaveBMP writes it (bottom-up rows padded to four bytes).
-struct Bitmap {
+// 0xRRGGBB pixels of a picture file.
+struct Picture {
   int w = 0, h = 0;
-  std::vector<unsigned char> data;
-  unsigned Pixel(int x, int y) const {  // 0xRRGGBB
-    const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
-    const unsigned char* px =
-        data.data() + 54 + stride * static_cast<std::size_t>(h - 1 - y) + 3 * static_cast<std::size_t>(x);
-    return unsigned{px[2]} << 16 | unsigned{px[1]} << 8 | px[0];
-  }
+  std::vector<std::uint32_t> px;
+  unsigned Pixel(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x] & 0xffffffu; }
 };
 
-bool ReadBitmap(const std::string& path, Bitmap& b) {
-  std::ifstream in(path, std::ios::binary);
-  b.data.assign(std::istreambuf_iterator<char>(in), {});
-  auto u32 = [&](std::size_t at) {
-    return static_cast<int>(b.data[at] | b.data[at + 1] << 8 | b.data[at + 2] << 16 | b.data[at + 3] << 24);
-  };
-  if (b.data.size() < 54 || b.data[0] != 'B' || b.data[1] != 'M' || u32(10) != 54 || b.data[28] != 24) return false;
-  b.w = u32(18);
-  b.h = u32(22);
-  return b.w > 0 && b.h > 0 && b.data.size() >= 54 + ((static_cast<std::size_t>(b.w) * 3 + 3) & ~std::size_t{3}) * b.h;
+bool ReadPicture(const std::string& path, Picture& p) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return false;
+  p.w = s->w;
+  p.h = s->h;
+  p.px.resize(static_cast<std::size_t>(p.w) * p.h);
+  for (int y = 0; y < p.h; ++y)
+    std::memcpy(&p.px[static_cast<std::size_t>(y) * p.w], static_cast<const char*>(s->pixels) + y * s->pitch,
+                4 * static_cast<std::size_t>(p.w));
+  SDL_FreeSurface(s);
+  return true;
 }
 
+// The window (under a display-less video driver) and --screenshot (no video at all) show the same.
 TEST(WindowScreenshot, ShowsTheCanvasLetterboxedWithItsObjects) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / "kakera_window_test";
@@ -164,31 +339,43 @@ TEST(WindowScreenshot, ShowsTheCanvasLetterboxedWithItsObjects) {
       {"name": "Canvas", "look": {"color": "#1d2540"}},
       {"name": "Box", "parent": "Canvas", "rect": [0, 0, 540, 480], "look": {"color": "#e03020"}},
       {"name": "Gone", "parent": "Canvas", "rect": [0, 960, 1080, 960], "shown": false, "look": {"color": "#ffffff"}}]})";
-  const std::string shot = (dir / "shot.bmp").string();
-  // An 800x600 window: the canvas shows at 0.3125 from x = 231.25, with black bars beside it.
-  std::string cmd =
-      "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KAKERA_WINDOW_SIZE=800x600 KAKERA_SCREENSHOT=" + shot +
-      " KAKERA_SCREENSHOT_AFTER=0.1 " KAKERA_BINARY " --data " + (dir / "data").string() + " --save-dir " +
-      dir.string() + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  int st = pclose(p);
-  for (const char* noWindow : {"cannot open a window", "this build has no window", "no display found"})
-    if (out.find(noWindow) != std::string::npos) GTEST_SKIP() << "no video driver here: " << out;
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+  std::ofstream(dir / "wait.script") << "wait 0.1\n";
+  const std::string common = " --data " + (dir / "data").string() + " --save-dir " + dir.string();
+  // An 800x600 picture: the canvas shows at 0.3125 from x = 231.25, with black bars beside it.
+  struct Case {
+    const char* how;
+    std::string cmd;
+  } cases[] = {
+      {"window", "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KAKERA_WINDOW_SIZE=800x600 KAKERA_SCREENSHOT=" +
+                     (dir / "window.png").string() + " KAKERA_SCREENSHOT_AFTER=0.1 " KAKERA_BINARY + common},
+      {"--screenshot", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " KAKERA_BINARY " --screenshot " +
+                           (dir / "--screenshot.png").string() + " --screenshot-size 800x600 --script " +
+                           (dir / "wait.script").string() + common},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    FILE* p = popen((c.cmd + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int st = pclose(p);
+    bool noVideo = false;
+    for (const char* noWindow : {"cannot open a window", "this build has no window", "no display found"})
+      noVideo = noVideo || out.find(noWindow) != std::string::npos;
+    if (noVideo && std::string(c.how) == "window") continue;  // no video driver here
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << c.how << "\n" << out;
 
-  Bitmap b;
-  ASSERT_TRUE(ReadBitmap(shot, b)) << "no readable screenshot at " << shot << "\n" << out;
-  EXPECT_EQ(b.w, 800);
-  EXPECT_EQ(b.h, 600);
-  EXPECT_EQ(b.Pixel(400, 300), 0x1d2540u) << "centre: the canvas colour";
-  EXPECT_EQ(b.Pixel(450, 450), 0x1d2540u) << "the hidden object is not drawn";
-  EXPECT_EQ(b.Pixel(300, 75), 0xe03020u) << "the box at the canvas's top left";
-  EXPECT_EQ(b.Pixel(100, 300), 0x000000u) << "left bar";
-  EXPECT_EQ(b.Pixel(700, 300), 0x000000u) << "right bar";
+    Picture b;
+    const std::string shot = (dir / (std::string(c.how) + ".png")).string();
+    ASSERT_TRUE(ReadPicture(shot, b)) << "no readable screenshot at " << shot << "\n" << out;
+    EXPECT_EQ(b.w, 800) << c.how;
+    EXPECT_EQ(b.h, 600) << c.how;
+    EXPECT_EQ(b.Pixel(400, 300), 0x1d2540u) << c.how << ": centre: the canvas colour";
+    EXPECT_EQ(b.Pixel(450, 450), 0x1d2540u) << c.how << ": the hidden object is not drawn";
+    EXPECT_EQ(b.Pixel(300, 75), 0xe03020u) << c.how << ": the box at the canvas's top left";
+    EXPECT_EQ(b.Pixel(100, 300), 0x000000u) << c.how << ": left bar";
+    EXPECT_EQ(b.Pixel(700, 300), 0x000000u) << c.how << ": right bar";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // one-line message of our own.
 #include "app/Args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@ std::string UsageText() {
          "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
          "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
          "              [--ads reward|skip|nofill|showfail] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
+         "       kakera --screenshot FILE.png [--script FILE] [--screenshot-size WxH] and the options above\n"
          "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
 }
 
@@ -39,6 +41,24 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--list-handlers") o.listHandlers = true;
     else if (a == "--script") { if (auto v = value()) o.script = *v; }
+    else if (a == "--screenshot") { if (auto v = value()) o.screenshot = *v; }
+    else if (a == "--screenshot-size") {
+      if (auto v = value()) {
+        int w = 0, h = 0;
+        const char* end = v->data() + v->size();
+        auto x = v->find('x');
+        bool ok = x != std::string::npos;
+        if (ok) {
+          auto [pw, ew] = std::from_chars(v->data(), v->data() + x, w);
+          auto [ph, eh] = std::from_chars(v->data() + x + 1, end, h);
+          ok = ew == std::errc() && eh == std::errc() && pw == v->data() + x && ph == end;
+        }
+        if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192)
+          fail("--screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '" + *v + "'");
+        o.screenshotW = w;
+        o.screenshotH = h;
+      }
+    }
     else if (a == "--trace") { if (auto v = value()) o.tracePath = *v; }
     else if (a == "--dump") { if (auto v = value()) o.dumpPath = *v; }
     else if (a == "--save-dir") { if (auto v = value()) o.saveDir = *v; }
@@ -71,8 +91,11 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     }
   }
   if (r.error.empty() && o.headless && o.script.empty() && !o.help) fail("--headless needs --script FILE");
-  if (r.error.empty() && !o.headless && (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
-    fail("--script, --trace and --dump work only with --headless");
+  if (r.error.empty() && !o.headless && o.screenshot.empty() &&
+      (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
+    fail("--script, --trace and --dump work only with --headless or --screenshot");
+  if (r.error.empty() && o.screenshot.empty() && std::find(args.begin(), args.end(), "--screenshot-size") != args.end())
+    fail("--screenshot-size works only with --screenshot");
   return r;
 }
 

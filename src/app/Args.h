@@ -22,6 +22,8 @@ struct RunOptions {
   double dt = 1.0 / 60.0;
   std::string ads = "reward";
   std::string consent;
+  std::string screenshot;  // play the script headless, then draw the last frame to this PNG
+  int screenshotW = 1080, screenshotH = 1920;
 };
 
 struct ParsedArgs {

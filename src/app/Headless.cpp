@@ -28,25 +28,27 @@ std::string MakeEngineOptions(const RunOptions& run, const std::filesystem::path
   out.systemLocale = run.systemLanguage ? *run.systemLanguage : LocaleTagFromEnvironment();
   out.adsMode = run.ads;
   out.consentMode = run.consent;
-  out.headless = run.headless;
+  out.headless = run.headless || !run.screenshot.empty();
   out.dt = run.dt;
   return {};
 }
 
 int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
-                std::ostream& err) {
-  std::ifstream scriptFile(run.script, std::ios::binary);
-  if (!scriptFile) {
-    err << "kakera: cannot read script '" << run.script << "'\n";
-    return 2;
-  }
-  std::ostringstream text;
-  text << scriptFile.rdbuf();
+                std::ostream& err, const std::function<int(Engine&)>& finish) {
   std::vector<ScriptLine> lines;
-  std::string parseError;
-  if (!ParseScript(text.str(), run.script, lines, parseError)) {
-    err << parseError << '\n';
-    return 1;
+  if (!run.script.empty()) {
+    std::ifstream scriptFile(run.script, std::ios::binary);
+    if (!scriptFile) {
+      err << "kakera: cannot read script '" << run.script << "'\n";
+      return 2;
+    }
+    std::ostringstream text;
+    text << scriptFile.rdbuf();
+    std::string parseError;
+    if (!ParseScript(text.str(), run.script, lines, parseError)) {
+      err << parseError << '\n';
+      return 1;
+    }
   }
 
   std::ofstream traceFile;
@@ -85,6 +87,14 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
     if (!dump) {
       err << "kakera: cannot write dump '" << run.dumpPath << "'\n";
       if (status == 0) status = 2;
+    }
+  }
+  if (status == 0 && finish && engine.started()) {
+    try {
+      status = finish(engine);
+    } catch (const std::exception& e) {
+      err << "kakera: " << e.what() << '\n';
+      status = 1;
     }
   }
   traceFile.flush();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 
 #include "app/Args.h"
@@ -12,8 +13,12 @@ class ComponentRegistry;
 // Returns an error message for a missing data folder.
 std::string MakeEngineOptions(const RunOptions& run, const std::filesystem::path& installData, EngineOptions& out);
 
-// Plays a script. Exit status: 0 done, 1 a script line failed, 2 bad command line or data.
+class Engine;
+
+// Plays a script (none: only the start of the scene). Exit status: 0 done, 1 a script line
+// failed, 2 bad command line or data. When the script went through, `finish` (if given) gets the
+// engine in its final state and its status is the result; --screenshot draws it this way.
 int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
-                std::ostream& err);
+                std::ostream& err, const std::function<int(Engine&)>& finish = {});
 
 }  // namespace kakera

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -7,14 +8,19 @@
 #include "platform/Component.h"
 
 #ifdef KAKERA_WINDOW
+#include "app/window/Offscreen.h"
 #include "app/window/Window.h"
 #endif
+#include "platform/Engine.h"
 
 #ifndef KAKERA_INSTALL_DATA
 #define KAKERA_INSTALL_DATA "/usr/local/share/kakera/data"
 #endif
 
 int main(int argc, char** argv) {
+  // The first thing we do: the window's first-frame report counts from here, which leaves out
+  // only the loader's work before main.
+  const auto processStart = std::chrono::steady_clock::now();
   using namespace kakera;
   ParsedArgs parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
@@ -40,6 +46,16 @@ int main(int argc, char** argv) {
   }
   ComponentRegistry registry;
   RegisterGameComponents(registry);
+  if (!run.screenshot.empty()) {
+#ifdef KAKERA_WINDOW
+    return RunHeadless(run, options, registry, std::cerr, [&run](Engine& engine) {
+      return window::WriteScreenshot(engine.scene(), run.screenshot, run.screenshotW, run.screenshotH, std::cerr);
+    });
+#else
+    std::cerr << "kakera: this build has no renderer for --screenshot\n";
+    return 1;
+#endif
+  }
   if (run.headless) return RunHeadless(run, options, registry, std::cerr);
 
   const char* display = std::getenv("DISPLAY");
@@ -50,7 +66,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifdef KAKERA_WINDOW
-  return RunWindow(run, options, registry);
+  return RunWindow(run, options, registry, processStart);
 #else
   std::cerr << "kakera: this build has no window; run with --headless --script FILE\n";
   return 1;

@@ -13,7 +13,10 @@ std::filesystem::path DefaultSaveDir() {
 std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path candidates[] = {ec ? std::filesystem::path() : exe.parent_path() / "data", installData,
+  // bin/kakera finds ../share/kakera/data wherever the tree was installed or unpacked.
+  std::filesystem::path here = ec ? std::filesystem::path() : exe.parent_path();
+  std::filesystem::path candidates[] = {here.empty() ? here : here / "data",
+                                        here.empty() ? here : here.parent_path() / "share/kakera/data", installData,
                                         "data"};
   for (const auto& c : candidates)
     if (!c.empty() && std::filesystem::is_directory(c / "scenes", ec)) return c;

@@ -248,6 +248,10 @@ class Parser {
           else if (key == "shape" && v.is_string()) def.look.shape = std::string(v.str());
           else if (key == "fontSize" && v.is_number()) def.look.fontSize = static_cast<float>(v.number());
           else if (key == "clip" && v.is_boolean()) def.look.clip = v.boolean();
+          else if (key == "silhouette" && v.is_boolean()) def.look.silhouette = v.boolean();
+          else if (key == "outline") Color(where, v, def.look.outline);
+          else if (key == "align" && v.is_string() && (v.str() == "top" || v.str() == "middle"))
+            def.look.alignTop = v.str() == "top";
           else Problem(where, "bad look entry '" + std::string(key) + "'");
         }
       }

@@ -55,6 +55,9 @@ struct Look {
   std::string shape;  // "rect" (default), "round", "none"
   float fontSize = 0;
   bool clip = false;  // children draw only inside this object's rect
+  bool silhouette = false;  // drawn tinted black, emoji included
+  std::optional<std::uint32_t> outline;  // a border line in this colour
+  bool alignTop = false;  // text at the top of its box instead of the middle
 };
 
 struct ObjectDef {

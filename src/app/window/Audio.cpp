@@ -27,7 +27,9 @@ MixerAudio::~MixerAudio() {
 }
 
 void MixerAudio::Open() {
-  if (open_) return;
+  // Once: without a device every later try would fail the same way, and each costs a driver probe.
+  if (tried_) return;
+  tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_("info", std::string("no sound: ") + SDL_GetError());
     return;

@@ -20,7 +20,8 @@ class MixerAudio : public AudioOut {
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
-  // Opens the device and starts the music. Without a device the game stays silent.
+  // Opens the device and starts the music, on the first call only. Without a device the game
+  // stays silent.
   void Open();
   void PlayClip(std::string_view clip) override;
   void SetParam(std::string_view param, double db) override;
@@ -29,6 +30,7 @@ class MixerAudio : public AudioOut {
   void ApplyVolumes();
 
   LogSink log_;
+  bool tried_ = false;
   bool open_ = false;
   std::array<Pcm, kSoundCount> pcm_;  // the chunks point into these
   std::array<Mix_Chunk*, kSoundCount> chunks_{};

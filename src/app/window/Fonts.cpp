@@ -31,7 +31,10 @@ std::string FindTextFont() {
 }  // namespace
 
 Fonts::Fonts(const LogSink& log) {
-  if (std::string path = FindTextFont(); path.empty()) {
+  std::string path = FindTextFont();
+  if (!path.empty() && path.find("CJK") == std::string::npos)
+    log("error", "no CJK font found (install fonts-noto-cjk); Chinese, Japanese and Korean text is missing");
+  if (path.empty()) {
     log("error", "no text font found (install fonts-noto-cjk); labels are not drawn");
   } else if (!(text_ = TTF_OpenFontIndex(path.c_str(), 32, 0))) {  // face 0 of the collection: JP
     log("error", "cannot open " + path + ": " + TTF_GetError());
@@ -53,6 +56,41 @@ SDL_Surface* Fonts::RenderText(const std::string& text, int px, SDL_Color color,
   if (!text_ || text.empty() || px <= 0) return nullptr;
   if (px != textPx_ && TTF_SetFontSize(text_, px) == 0) textPx_ = px;
   return TTF_RenderUTF8_Blended_Wrapped(text_, text.c_str(), color, static_cast<Uint32>(std::max(wrapPx, 0)));
+}
+
+// The wrapper breaks a word wider than the line anywhere, which reads well only in scripts
+// written without spaces. So a word with letters below the CJK blocks must fit on one line.
+bool Fonts::WordsFit(const std::string& text, int wrapPx) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    bool spaced = false;
+    for (std::size_t at = 0; at < word.size();) {
+      int bytes = 0;
+      std::uint32_t cp = FirstCodePoint(word, at, bytes);
+      if (bytes == 0) break;
+      at += static_cast<std::size_t>(bytes);
+      spaced = spaced || (cp > ' ' && cp < 0x2e80);
+    }
+    int w = 0, h = 0;
+    if (spaced && TTF_SizeUTF8(text_, word.c_str(), &w, &h) == 0 && w > wrapPx) return false;
+  }
+  return true;
+}
+
+SDL_Surface* Fonts::RenderFitted(const std::string& text, const TextBox& box, SDL_Color color, bool* fits) {
+  // Too tall for its box, or a word too long for a line: shrink, so long translations stay inside.
+  for (int p = box.px;; p = SmallerTextPx(p)) {
+    SDL_Surface* s = RenderText(text, p, color, box.wrap);
+    bool ok = s && (box.maxH <= 0 || static_cast<float>(s->h) <= box.maxH) && s->w <= box.wrap &&
+              WordsFit(text, box.wrap);
+    if (fits) *fits = ok;
+    if (!s || ok || p <= kMinTextPx) return s;
+    SDL_FreeSurface(s);
+  }
 }
 
 SDL_Surface* Fonts::RenderEmoji(const std::string& emoji) {

@@ -1,6 +1,7 @@
 #include "app/window/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace kakera::window {
@@ -62,6 +63,96 @@ std::vector<Placed> PlaceVisible(const Scene& scene) {
   out.reserve(scene.nodes.size());
   for (int root : scene.roots) Place(scene, root, Frame{}, out);
   return out;
+}
+
+std::vector<int> TappableObjects(const Scene& scene) {
+  constexpr int kGrid = 5;  // probes per side: enough for a cover that hides part of a button
+  std::vector<int> out;
+  for (const Placed& p : PlaceVisible(scene)) {
+    if (scene.nodes[p.id].def->calls.empty()) continue;
+    Rect r = scene.WorldRect(p.id);
+    bool reached = false;
+    for (int i = 0; i < kGrid && !reached; ++i)
+      for (int j = 0; j < kGrid && !reached; ++j) {
+        float x = r.x + r.w * (static_cast<float>(i) + 0.5f) / kGrid;
+        float y = r.y + r.h * (static_cast<float>(j) + 0.5f) / kGrid;
+        bool onCanvas = x >= 0 && y >= 0 && x < kCanvasWidth && y < kCanvasHeight;
+        reached = onCanvas && scene.HitTest(x, y) == p.id;
+      }
+    if (reached) out.push_back(p.id);
+  }
+  return out;
+}
+
+std::string PictureText(const std::string& picture) {
+  std::string s = picture.substr(picture.find_last_of('/') + 1);
+  if (auto dot = s.find_last_of('.'); dot != std::string::npos && dot > 0) s.resize(dot);
+  auto sep = s.find_last_of("_-");
+  if (sep != std::string::npos && sep + 1 < s.size()) s = s.substr(sep + 1);
+  return s;
+}
+
+std::uint32_t FirstCodePoint(const std::string& s, std::size_t at, int& bytes) {
+  bytes = 0;
+  if (at >= s.size()) return 0;
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = b(at);
+  int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  std::uint32_t cp = n == 1 ? c : c & (0x7fu >> n);
+  for (int i = 1; i < n; ++i) {
+    if ((b(at + i) & 0xc0) != 0x80) return 0;
+    cp = cp << 6 | (b(at + i) & 0x3fu);
+  }
+  bytes = n;
+  return cp;
+}
+
+namespace {
+
+std::optional<std::uint32_t> HexColour(const std::string& s) {
+  if (s.size() != 7 || s[0] != '#') return std::nullopt;
+  std::uint32_t v = 0;
+  for (std::size_t i = 1; i < 7; ++i) {
+    char c = s[i];
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    v = v << 4 | static_cast<std::uint32_t>(d);
+  }
+  return v << 8 | 0xffu;
+}
+
+}  // namespace
+
+Content ContentOf(const Node& node) {
+  Content c;
+  c.emoji = node.def->look.emoji;
+  if (!node.label.empty()) {
+    c.text = node.label;
+    return c;
+  }
+  if (node.picture.empty()) return c;
+  std::string shown = PictureText(node.picture);
+  int bytes = 0;
+  if (auto colour = HexColour(shown)) c.swatch = colour;
+  else if (FirstCodePoint(shown, 0, bytes) >= 0x2190) c.emoji = shown;  // the picture's own symbol wins
+  else c.text = shown;
+  return c;
+}
+
+TextBox TextBoxFor(const Node& node, bool withEmoji, float canvasScale) {
+  constexpr float kMaxDefaultFont = 120;  // canvas units
+  const Look& look = node.def->look;
+  // Size and wrap follow the authored rect; a cosmetic scale only stretches the result.
+  float w = node.rect.w, h = node.rect.h * (withEmoji ? 1 - kEmojiShare : 1);
+  // Unsized text fits its rect's height, but a label on a full-screen object stays readable.
+  float size = look.fontSize > 0 ? look.fontSize : std::min(h * 0.5f, kMaxDefaultFont);
+  TextBox box;
+  box.px = std::max(1, static_cast<int>(std::lround(size * canvasScale)));
+  box.wrap = std::max(1, static_cast<int>(w * canvasScale * 0.94f));
+  box.maxH = h * canvasScale;
+  box.top = look.alignTop;
+  return box;
 }
 
 int EscapeTarget(const Scene& scene) {

@@ -1,6 +1,8 @@
 // Where the canvas and its objects land on screen, and which object Esc presses. No SDL here.
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,5 +32,37 @@ std::vector<Placed> PlaceVisible(const Scene& scene);
 
 // The topmost visible object whose button calls a close-like handler, or -1.
 int EscapeTarget(const Scene& scene);
+
+// Visible objects with a button that a tap reaches somewhere inside them, by the engine's own
+// hit test (a cover above takes the taps under it), in draw order.
+std::vector<int> TappableObjects(const Scene& scene);
+
+// What a picture without art shows: the last part of its name ("dial_3" -> "3").
+std::string PictureText(const std::string& picture);
+
+// What an object shows: its label (else its picture's text), an emoji, a colour swatch.
+struct Content {
+  std::string text;
+  std::string emoji;
+  std::optional<std::uint32_t> swatch;  // RGBA
+};
+Content ContentOf(const Node& node);
+// The first code point of UTF-8 text (0 for none or bad bytes) and the length of its bytes.
+std::uint32_t FirstCodePoint(const std::string& s, std::size_t at, int& bytes);
+
+// Where and how big text is drawn, in output pixels at a canvas scale: the starting size, the
+// wrap width, the height it must fit in (shrinking from `px` down to kMinTextPx), and whether
+// it sits at the top of its box.
+constexpr int kMinTextPx = 8;
+constexpr float kEmojiShare = 0.68f;  // of the height, when an object has an emoji and a text
+struct TextBox {
+  int px = 0;
+  int wrap = 0;
+  float maxH = 0;
+  bool top = false;
+};
+TextBox TextBoxFor(const Node& node, bool withEmoji, float canvasScale);
+// The next size down while text does not fit.
+inline int SmallerTextPx(int px) { return static_cast<int>(px * 0.85f); }
 
 }  // namespace kakera::window

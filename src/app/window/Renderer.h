@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
@@ -20,8 +22,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws the canvas; the caller presents.
-  void Draw(const Scene& scene);
+  // Clears to black and draws the canvas; the caller presents. With highlightTappable every
+  // object a tap can reach gets a bright frame on top.
+  void Draw(const Scene& scene, bool highlightTappable = false);
+  // For a software renderer: the surface it draws into (looked up each frame; a window's changes
+  // with its size). Fills then write the pixels themselves, several times faster.
+  void SetDirectTarget(std::function<SDL_Surface*()> target) { directTarget_ = std::move(target); }
   // Frees every cached text and emoji texture (a new scene, or lost render targets).
   void DropCache();
 
@@ -30,12 +36,17 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
-  void DrawNode(const Node& node, const Placed& p);
+  bool HideCovered(const Scene& scene, std::vector<Placed>& placed);
+  void DrawNode(const Node& node, const Placed& p, std::pair<std::size_t, std::size_t> pieces);
   void Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round);
-  void DrawText(const std::string& text, const Look& look, float baseW, float baseH, const SDL_FRect& area, float scale,
+  void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
+  void FillDirect(const SDL_FRect* rects, int count, SDL_Color c);
+  void Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width);
+  void DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area, float scale,
                 float alpha);
-  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float alpha);
-  void Blit(const Texture& t, const SDL_FRect& area, float w, float h, float alpha);
+  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float scale, float alpha, bool black);
+  void Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black);
+  void Highlight(const Scene& scene);
   // The texture made once from make()'s surface; nullptr when nothing could be drawn.
   const Texture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
   SDL_FRect ToPixels(const Rect& r) const;
@@ -43,10 +54,14 @@ class Renderer {
   SDL_Renderer* sdl_;
   Fonts& fonts_;
   Letterbox box_;
+  std::function<SDL_Surface*()> directTarget_;
+  SDL_Surface* direct_ = nullptr;  // this frame's
+  SDL_Rect clipPx_{0, 0, 0, 0};
   std::unordered_map<std::string, Texture> cache_;
+  std::vector<SDL_FRect> spans_;  // reused by the rounded shapes
+  std::vector<Rect> covers_;      // and by HideCovered: the opaque rectangles above,
+  std::vector<Rect> pieces_;      // the uncovered parts of every drawn rectangle,
+  std::vector<std::pair<std::size_t, std::size_t>> pieceRange_;  // and which are whose
 };
-
-// What a picture without art shows: the last part of its name ("dial_3" -> "3").
-std::string PictureText(const std::string& picture);
 
 }  // namespace kakera::window

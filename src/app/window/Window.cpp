@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/window/Audio.h"
 #include "app/window/Fonts.h"
@@ -117,9 +118,10 @@ void InitialSize(int& w, int& h) {
 // Software drawing by default: a few flat shapes redrawn only on change need no GPU, and a GL
 // driver alone would take more memory and start-up time than the whole game is allowed.
 // SDL_RENDER_DRIVER (e.g. opengl) picks a GPU renderer for very large screens.
+// Both paths ask for vsync: frames that move then tear nowhere and never run ahead of the screen.
 SDL_Renderer* MakeRenderer(SDL_Window* win) {
   if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
-    if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE)) return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC)) return r;
   // Video drivers without a plain framebuffer (Wayland) need the GPU.
   if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return r;
   return SDL_CreateRenderer(win, -1, 0);
@@ -136,8 +138,14 @@ Micros NextFrameDelay(const Scene& scene) {
 class Loop {
  public:
   Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio,
-       std::optional<Screenshot> shot)
-      : engine_(engine), win_(win), sdl_(sdl), renderer_(renderer), audio_(audio), shot_(std::move(shot)) {}
+       std::optional<Screenshot> shot, std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
+      : engine_(engine),
+        win_(win),
+        sdl_(sdl),
+        renderer_(renderer),
+        audio_(audio),
+        shot_(std::move(shot)),
+        reportFirstFrame_(reportFirstFrame) {}
 
   int Run() {
     lastFrame_ = WallMicros();
@@ -154,7 +162,7 @@ class Loop {
       if (engine_.ConsumeRedraw()) dirty_ = true;
       bool shoot = shot_ && played_ >= shot_->after;
       if (dirty_ || shoot) {
-        renderer_.Draw(engine_.scene());
+        renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2);
         if (shoot) {
           bool saved = SaveFrame(sdl_, shot_->path);
           if (!saved)
@@ -163,6 +171,11 @@ class Loop {
           return saved ? 0 : 1;
         }
         SDL_RenderPresent(sdl_);
+        if (reportFirstFrame_) {
+          auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *reportFirstFrame_);
+          std::fprintf(stderr, "first frame: %.1f ms\n", ms.count());
+          reportFirstFrame_.reset();
+        }
         dirty_ = false;
         audio_.Open();  // after the first picture is up: opening a device can take a while
       }
@@ -201,6 +214,12 @@ class Loop {
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
             ev.window.event == SDL_WINDOWEVENT_RESTORED)
           dirty_ = true;
+        // The key-up of a Tab held while the focus went elsewhere never comes.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (tabHeld_ || fingers_ > 0)) {
+          tabHeld_ = false;
+          fingers_ = 0;
+          dirty_ = true;
+        }
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -217,12 +236,27 @@ class Loop {
             static_cast<float>(ev.button.y) * static_cast<float>(outH) / static_cast<float>(std::max(winH, 1)));
         break;
       case SDL_FINGERDOWN:  // normalised to the window
+        // A second finger shows what can be tapped instead of tapping.
+        if (++fingers_ >= 2) {
+          dirty_ = true;
+          break;
+        }
         SDL_GetRendererOutputSize(sdl_, &outW, &outH);
         Tap(ev.tfinger.x * static_cast<float>(outW), ev.tfinger.y * static_cast<float>(outH));
+        break;
+      case SDL_FINGERUP:
+        if (fingers_ > 0 && --fingers_ == 1) dirty_ = true;
         break;
       case SDL_KEYDOWN:
         if (!ev.key.repeat) Key(ev.key.keysym);
         break;
+      case SDL_KEYUP:
+        if (ev.key.keysym.sym == SDLK_TAB && tabHeld_) {
+          tabHeld_ = false;
+          dirty_ = true;
+        }
+        break;
+
       default:
         break;
     }
@@ -233,6 +267,9 @@ class Loop {
     if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
       bool full = (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
       SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      dirty_ = true;
+    } else if (key.sym == SDLK_TAB) {
+      tabHeld_ = true;
       dirty_ = true;
     } else if (key.sym == SDLK_ESCAPE) {
       if (frameNow_) Step();  // taps that came first go first
@@ -251,14 +288,21 @@ class Loop {
   std::optional<Screenshot> shot_;
   Micros lastFrame_ = 0;
   Micros played_ = 0;  // scene time stepped, across scene loads
+  std::optional<std::chrono::steady_clock::time_point> reportFirstFrame_;
   bool dirty_ = true;
   bool frameNow_ = false;
+  bool tabHeld_ = false;  // while held (or two fingers are down) every tappable object is framed
+  int fingers_ = 0;
   bool quit_ = false;
 };
 
 }  // namespace
 
-int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry) {
+int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry,
+              std::chrono::steady_clock::time_point processStart) {
+  std::optional<std::chrono::steady_clock::time_point> reportFirstFrame;
+  if (const char* r = std::getenv("KAKERA_REPORT_FIRST_FRAME"); r && std::string_view(r) == "1")
+    reportFirstFrame = processStart;
   std::string envError;
   std::optional<Screenshot> shot = ScreenshotFromEnvironment(envError);
   if (!envError.empty()) {
@@ -284,6 +328,9 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
 
   Fonts fonts(PrintLog);
   Renderer renderer(sdl.get(), fonts);
+  // The software renderer draws into the window's own surface; fills may write it directly.
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
   MixerAudio audio(PrintLog);
   try {
     Engine engine(registry, options);
@@ -299,7 +346,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
       for (const auto& line : e.problems()) std::cerr << line << '\n';
       return 2;
     }
-    return Loop(engine, win.get(), sdl.get(), renderer, audio, std::move(shot)).Run();
+    return Loop(engine, win.get(), sdl.get(), renderer, audio, std::move(shot), reportFirstFrame).Run();
   } catch (const std::exception& e) {
     std::cerr << "kakera: " << e.what() << '\n';
     return 1;
