@@ -47,6 +47,8 @@ bench: build
 # docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save.
 SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
 SHOT_LANGS := en ja
+# Close-ups with their clues, reached from a new game (English).
+CLUE_VIEWS := clue-fruit clue-painting clue-windows clue-blinds clue-blackboard
 SHOT_SIZE ?= 540x960
 screenshots: build
 	@set -e; tmp=$$(mktemp -d); trap 'rm -rf "$$tmp"' EXIT; \
@@ -55,7 +57,13 @@ screenshots: build
 	  ./build/release/kakera --screenshot docs/screenshots/$$view-$$lang.png --screenshot-size $(SHOT_SIZE) \
 	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/$$view.script; \
 	  echo "docs/screenshots/$$view-$$lang.png"; \
-	done; done
+	done; done; \
+	for clue in $(CLUE_VIEWS); do \
+	  rm -rf "$$tmp/save"; \
+	  ./build/release/kakera --screenshot docs/screenshots/$$clue.png --screenshot-size $(SHOT_SIZE) \
+	    --save-dir "$$tmp/save" --start-scene GameScene --script docs/screenshots/scripts/$$clue.script; \
+	  echo "docs/screenshots/$$clue.png"; \
+	done
 
 # PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
 PREFIX ?= /usr/local
