@@ -41,8 +41,9 @@ fuzz: deps
 	./build/fuzz/SaveReaderFuzz -max_total_time=60 -dict=fuzz/save.dict fuzz/corpus/save
 	./build/fuzz/SceneLoaderFuzz -max_total_time=60 fuzz/corpus/scene
 
+# One table: the benchmarks, then launch, memory and idle CPU of the real window on a virtual display.
 bench: build
-	./build/release/kakera_bench
+	python3 tools/perf/table.py --build build/release
 
 # docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save.
 SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending

@@ -245,6 +245,35 @@ TEST(SaveGameManager, AllValuesSurviveTheFile) {
   }
 }
 
+// Texts reach the file from scenes and languages: whatever their bytes, the file parses again,
+// good UTF-8 and escapes come back as they were and broken sequences as U+FFFD.
+TEST(SaveFile, TextsOfAnyBytesComeBack) {
+  const struct {
+    std::string written, read;
+  } cases[] = {
+      {"plain", "plain"},
+      {"quote \" backslash \\ tab \t newline \n nul " + std::string(1, '\0') + " bell \x07", ""},
+      {"日本語 한국어 Русский 🧸", "日本語 한국어 Русский 🧸"},
+      {"cut \xE6\x97", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},           // a sequence cut short
+      {"lone \xFF end", "lone \xEF\xBF\xBD end"},                    // never a lead byte
+      {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},  // '/' spelt in two bytes
+      {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = c.read.empty() ? c.written : c.read;
+    SaveFileData data{{SavedScene{c.written, {SavedComponent{"Managers", "Lang", {SaveEntry{c.written, c.written}}}},
+                                  {{c.written, true}}}}};
+    std::string error;
+    auto parsed = ParseSaveFile(FormatSaveFile(data), error, {});
+    ASSERT_TRUE(parsed) << error << " for " << c.written;
+    const SavedScene& back = parsed->scenes.at(0);
+    EXPECT_EQ(back.name, expected);
+    EXPECT_EQ(back.components.at(0).entries.at(0).key, expected);
+    EXPECT_EQ(std::get<std::string>(back.components.at(0).entries.at(0).value), expected);
+    EXPECT_EQ(back.shown.at(0).first, expected);
+  }
+}
+
 TEST(SaveGameManager, AnArrayKeepsEachElementApart) {
   GameManager a, b, x, y, z;
   a.KScore = 3;

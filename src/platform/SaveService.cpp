@@ -31,9 +31,10 @@ namespace {
 constexpr std::string_view kFormat = "kakera-save";
 constexpr int kMaxWarnings = 20;
 
-std::string Quote(std::string_view s) {
-  // Replaces invalid UTF-8 so that our own file always parses again.
-  return ordered_json(s).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+// Appends the JSON string; invalid UTF-8 is replaced so that our own file always parses again.
+std::string& Quoted(std::string& out, std::string_view s) {
+  AppendJsonString(out, s);
+  return out;
 }
 
 std::string Describe(const JsonDoc::Ref& v) {
@@ -338,8 +339,9 @@ std::optional<SaveFileData> ParseSaveFile(std::string_view bytes, std::string& e
 
 std::string FormatSaveFile(const SaveFileData& data) {
   // One entry per line: small, readable, and quicker than building a JSON tree.
-  std::string out = "{\"format\": " + Quote(kFormat) + ", \"version\": " + std::to_string(kSaveFormatVersion) +
-                    ",\n \"scenes\": {";
+  std::string out;
+  out.reserve(32u << 10);  // a whole game's file, in one allocation
+  Quoted(out += "{\"format\": ", kFormat) += ", \"version\": " + std::to_string(kSaveFormatVersion) + ",\n \"scenes\": {";
   auto sep = [&out](bool& first, const char* indent) {
     out += first ? "\n" : ",\n";
     out += indent;
@@ -348,7 +350,7 @@ std::string FormatSaveFile(const SaveFileData& data) {
   bool firstScene = true;
   for (const SavedScene& s : data.scenes) {
     sep(firstScene, "  ");
-    out += Quote(s.name) + ": {\n   \"objects\": {";
+    Quoted(out, s.name) += ": {\n   \"objects\": {";
     // Components of one object sit together under it.
     std::vector<std::string> objects;
     std::map<std::string, std::vector<const SavedComponent*>> byObject;
@@ -359,18 +361,18 @@ std::string FormatSaveFile(const SaveFileData& data) {
     bool firstObj = true;
     for (const auto& obj : objects) {
       sep(firstObj, "    ");
-      out += Quote(obj) + ": {";
+      Quoted(out, obj) += ": {";
       bool firstComp = true;
       for (const SavedComponent* c : byObject[obj]) {
         sep(firstComp, "     ");
-        out += Quote(c->component) + ": [";
+        Quoted(out, c->component) += ": [";
         bool firstEntry = true;
         for (const SaveEntry& e : c->entries) {
           sep(firstEntry, "      ");
-          out += "{\"key\": " + Quote(e.key) + ", \"type\": \"" + std::string(SaveTypeName(e)) + "\", \"value\": ";
+          Quoted(out += "{\"key\": ", e.key).append(", \"type\": \"").append(SaveTypeName(e)).append("\", \"value\": ");
           if (auto* i = std::get_if<std::int32_t>(&e.value)) out += std::to_string(*i);
           else if (auto* b = std::get_if<bool>(&e.value)) out += *b ? "true" : "false";
-          else out += Quote(std::get<std::string>(e.value));
+          else Quoted(out, std::get<std::string>(e.value));
           out += "}";
         }
         out += firstEntry ? "]" : "\n     ]";
@@ -381,7 +383,7 @@ std::string FormatSaveFile(const SaveFileData& data) {
     bool firstShown = true;
     for (const auto& [name, shown] : s.shown) {
       sep(firstShown, "    ");
-      out += Quote(name) + (shown ? ": true" : ": false");
+      Quoted(out, name) += shown ? ": true" : ": false";
     }
     out += firstShown ? "}\n  }" : "\n   }\n  }";
   }
