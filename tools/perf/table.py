@@ -30,7 +30,7 @@ BENCH_ROWS = [
     ("BM_RestoreProgress", "Restore", "ms", 1, "cpu"),
     ("BM_GameFrameLogic", "Frame logic, idle", "us", 100, "cpu"),
     ("BM_GameFrameLogicDuringChain", "Frame logic, during a chain", "us", 100, "cpu"),
-    ("BM_RenderBusiestFrame", "Rendered 1080x1920 frame, busiest view (software)", "ms", 8, "real"),
+    ("BM_RenderBusiestGameView", "Rendered 1080x1920 frame, busiest view (software)", "ms", 8, "real"),
 ]
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -126,7 +126,7 @@ class Game:
             self.proc.wait()
 
 
-def process_rows(exe, settle=2.0, idle=10.0):
+def process_rows(exe, idle=10.0):
     rows = []
     work = tempfile.mkdtemp(prefix="kakera-perf-")
     try:
@@ -141,8 +141,10 @@ def process_rows(exe, settle=2.0, idle=10.0):
             good = [f for f in firsts if f is not None]
             rows.append(("Launch to first presented frame (median of 5)", statistics.median(good) if good else None,
                          "ms", 150))
-            for label, save, args in (("title", os.path.join(work, "title"), []),
-                                      ("room 1", room1, ["--start-scene", "GameScene"])):
+            # Idle means nothing moves: the title's opening animations end at 8 s, the game's
+            # opening white cover at 1.5 s.
+            for label, save, args, settle in (("on the title", os.path.join(work, "title"), [], 9.0),
+                                              ("in room 1", room1, ["--start-scene", "GameScene"], 2.0)):
                 with Game(exe, d.name, save, args) as g:
                     g.first_frame_ms()
                     time.sleep(settle)
@@ -151,8 +153,8 @@ def process_rows(exe, settle=2.0, idle=10.0):
                     t1, c1 = time.monotonic(), cpu_seconds(g.proc.pid)
                     rss = peak_rss_mib(g.proc.pid)
                     alive = g.proc.poll() is None
-                rows.append(("Peak resident memory, %s" % label, rss if alive else None, "MiB", 60))
-                rows.append(("CPU idling on the %s over %.0f s" % (label, idle), 100 * (c1 - c0) / (t1 - t0) if alive else None,
+                rows.append(("Peak resident memory %s" % label, rss if alive else None, "MiB", 60))
+                rows.append(("CPU idling %s over %.0f s" % (label, idle), 100 * (c1 - c0) / (t1 - t0) if alive else None,
                              "%", 1))
     finally:
         shutil.rmtree(work, ignore_errors=True)
