@@ -48,26 +48,26 @@ class Parser {
       Problem(where, "a call must be a string \"Component.Handler\"");
       return false;
     }
-    std::string s(j.str());
-    std::string body = s;
-    if (auto open = s.find('('); open != std::string::npos) {
+    const std::string_view s = j.str();
+    std::string_view body = s;
+    if (auto open = s.find('('); open != std::string_view::npos) {
       if (s.back() != ')') {
-        Problem(where, "malformed call '" + s + "'");
+        Problem(where, "malformed call '" + std::string(s) + "'");
         return false;
       }
-      out.arg = s.substr(open + 1, s.size() - open - 2);
+      out.arg = std::string(s.substr(open + 1, s.size() - open - 2));
       body = s.substr(0, open);
     }
     auto dot = body.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == body.size()) {
-      Problem(where, "malformed call '" + s + "' (expected Component.Handler)");
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == body.size()) {
+      Problem(where, "malformed call '" + std::string(s) + "' (expected Component.Handler)");
       return false;
     }
-    out.comp = body.substr(0, dot);
-    out.handler = body.substr(dot + 1);
+    out.comp = std::string(body.substr(0, dot));
+    out.handler = std::string(body.substr(dot + 1));
     const ComponentClass* cls = registry_.Find(out.comp);
     if (!cls) {
-      Problem(where, "unknown component '" + out.comp + "' in call '" + s + "'");
+      Problem(where, "unknown component '" + out.comp + "' in call '" + std::string(s) + "'");
       return false;
     }
     out.entry = cls->handlers->Find(out.handler);
@@ -77,18 +77,18 @@ class Parser {
     }
     bool wantsArg = out.entry->arg != ArgKind::None;
     if (wantsArg && out.arg.empty()) {
-      Problem(where, "handler '" + s + "' needs an argument");
+      Problem(where, "handler '" + std::string(s) + "' needs an argument");
       return false;
     }
     if (!wantsArg && !out.arg.empty()) {
-      Problem(where, "handler '" + body + "' takes no argument");
+      Problem(where, "handler '" + std::string(body) + "' takes no argument");
       return false;
     }
     if (out.entry->arg == ArgKind::Int) {
       try {
         HandlerRegistry::ParseIntArg(out.arg);
       } catch (const LogicError&) {
-        Problem(where, "handler '" + s + "' needs an integer argument");
+        Problem(where, "handler '" + std::string(s) + "' needs an integer argument");
         return false;
       }
     }
@@ -110,10 +110,10 @@ class Parser {
       Problem(where, "a colour must be a string \"#rrggbb\" or \"#rrggbbaa\"");
       return false;
     }
-    std::string s(v.str());
+    const std::string_view s = v.str();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-      Problem(where, "bad colour '" + s + "'");
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos) {
+      Problem(where, "bad colour '" + std::string(s) + "'");
       return false;
     }
     std::uint32_t c = 0;
@@ -163,6 +163,25 @@ class Parser {
     return d;
   }
 
+  enum class Key { Name, Parent, Rect, Shown, Blocks, Survive, Text, Label, Picture, Button, Look, Animator, Clip,
+                   Components, Unknown };
+  // Every object has a handful of keys and a scene has over a thousand objects: one comparison
+  // per key instead of a walk down the list.
+  static Key KeyOf(std::string_view k) {
+    auto is = [k](std::string_view name, Key key) { return k == name ? key : Key::Unknown; };
+    switch (k.size()) {
+      case 4: return k[0] == 'n' ? is("name", Key::Name) : k[0] == 'r' ? is("rect", Key::Rect)
+                   : k[0] == 't' ? is("text", Key::Text) : k[0] == 'l' ? is("look", Key::Look) : is("clip", Key::Clip);
+      case 5: return k[0] == 's' ? is("shown", Key::Shown) : is("label", Key::Label);
+      case 6: return k[0] == 'p' ? is("parent", Key::Parent) : k[0] == 'b' && k[1] == 'l' ? is("blocks", Key::Blocks)
+                                                                                            : is("button", Key::Button);
+      case 7: return k[0] == 's' ? is("survive", Key::Survive) : is("picture", Key::Picture);
+      case 8: return is("animator", Key::Animator);
+      case 10: return is("components", Key::Components);
+      default: return Key::Unknown;
+    }
+  }
+
   void Object(J o, SceneData& data, std::unordered_map<std::string, int>& index,
               std::vector<std::pair<int, J>>& comps) {
     J nameRef = o.Get("name");
@@ -189,30 +208,34 @@ class Parser {
         if (!v.is_string()) Problem(Where(def), std::string("'") + std::string(key) + "' must be a string");
         else out = std::string(v.str());
       };
-      if (key == "name") continue;
-      else if (key == "parent") {
-        auto found = v.is_string() ? index.find(std::string(v.str())) : index.end();
-        if (found == index.end()) {
-          Problem(Where(def), "parent '" + (v.is_string() ? std::string(v.str()) : v.Describe()) +
-                                  "' not found (a parent must come before its children)");
-        } else {
-          def.parent = found->second;
-          parentRect = data.objects[def.parent].rect;
+      switch (KeyOf(key)) {
+        case Key::Name:
+          break;
+        case Key::Parent: {
+          auto found = v.is_string() ? index.find(std::string(v.str())) : index.end();
+          if (found == index.end()) {
+            Problem(Where(def), "parent '" + (v.is_string() ? std::string(v.str()) : v.Describe()) +
+                                    "' not found (a parent must come before its children)");
+          } else {
+            def.parent = found->second;
+            parentRect = data.objects[def.parent].rect;
+          }
+          break;
         }
+        case Key::Rect: rect = v; break;
+        case Key::Shown: flag(def.shown); break;
+        case Key::Blocks: flag(def.blocks); break;
+        case Key::Survive: flag(def.survive); break;
+        case Key::Text: text(def.textKey); break;
+        case Key::Label: text(def.label); break;
+        case Key::Picture: text(def.picture); break;
+        case Key::Button: button = v; break;
+        case Key::Look: look = v; break;
+        case Key::Animator: animator = v; break;
+        case Key::Clip: clip = v; break;
+        case Key::Components: components = v; break;
+        case Key::Unknown: Problem(Where(def), "unknown key '" + std::string(key) + "'"); break;
       }
-      else if (key == "rect") rect = v;
-      else if (key == "shown") flag(def.shown);
-      else if (key == "blocks") flag(def.blocks);
-      else if (key == "survive") flag(def.survive);
-      else if (key == "text") text(def.textKey);
-      else if (key == "label") text(def.label);
-      else if (key == "picture") text(def.picture);
-      else if (key == "button") button = v;
-      else if (key == "look") look = v;
-      else if (key == "animator") animator = v;
-      else if (key == "clip") clip = v;
-      else if (key == "components") components = v;
-      else Problem(Where(def), "unknown key '" + std::string(key) + "'");
     }
     const std::string where = Where(def);
     def.rect = Rect{0, 0, parentRect.w, parentRect.h};

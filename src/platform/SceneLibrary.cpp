@@ -1,7 +1,7 @@
 #include "platform/SceneLibrary.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "platform/Errors.h"
 
@@ -31,9 +31,12 @@ const SceneData& SceneLibrary::Get(std::string_view name) {
   auto path = PathOf(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  auto data = std::make_unique<SceneData>(ParseSceneData(ss.str(), path.string(), registry_));
+  in.seekg(0, std::ios::end);
+  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!in) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
+  auto data = std::make_unique<SceneData>(ParseSceneData(text, path.string(), registry_));
   if (data->name != name)
     throw DataError({path.string() + ": holds scene '" + data->name + "', expected '" + std::string(name) + "'"});
   auto& ref = *data;
