@@ -336,9 +336,10 @@ def main():
             decor[panel[0]] = panel
             rows[panel[0]] = [panel[0], name, "image", 1, 0, [], ""]
             children.setdefault(name, []).insert(0, panel[0])
-    # A close-up's close button draws above everything else in it, covers included.
+    # A close-up's close button draws above everything else in it, covers included; a button box
+    # (a keypad with a close button of its own) lies over the rest of its close-up.
     for kids in children.values():
-        kids.sort(key=lambda c: c.endswith("_CloseButton"))
+        kids.sort(key=lambda c: (c.endswith("_CloseButton"), c + "_CloseButton" in rows))
 
     rects = {}
     area_pos = {name: (x, -y) for name, x, y in AREAS}
@@ -368,6 +369,7 @@ def main():
     is_dial = lambda c: rows[c][2] == "dial"
     planned = {}
     bands = set()  # the locked things and their other states: a calm band under the dials
+    bare = set()
 
     def plan_lock(root, kids, header):
         """A close-up whose children carry dials is laid out as a lock (style.lock_layout)."""
@@ -398,6 +400,10 @@ def main():
             if not authored(name):
                 planned[name] = rect
         bands.update(k[0] for k in info if k[1] in ("body", "state"))
+        # A dial panel over another look of its part (the open page under the dials) shows no
+        # picture of its own: the page is the picture.
+        if any(k[1] == "state" for k in info):
+            bare.update(k[0] for k in info if k[1] == "body" and rows[k[0]][2] == "group")
 
     def layout(parent, box):
         kids = children.get(parent, [])
@@ -535,6 +541,8 @@ def main():
             look = LAYOUT[name][0]
         marks, words = parse_look(look)
         lk.update(marks)
+        if name in bare:
+            lk.pop("emoji", None)
         if name in decor:
             lk.update({"shape": "rect"} if "color" in decor[name][3] else {})
             lk.update(decor[name][3])

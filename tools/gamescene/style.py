@@ -131,13 +131,15 @@ def regular_rects():
     r["UI_kakeraClose01"] = [880, 260, 140, 140]
     # Bookshelf of room 1 and its close-up: one rack per room, as the rooms lie on the map; the
     # freed friends stand on the bottom board.
-    for scope, w, h, top in (("room01BS_", 260, 300, 10), ("cutInUse09_", 700, 700, 150)):
+    # The close-up's shelf fills its content area right of the opened door (x 200..940).
+    for scope, x0, w, h, top in (("room01BS_", 0, 260, 300, 10), ("cutInUse09_", 190, 750, 950, 180)):
         cw, ch = (w - 20) / 3, (h - top - 10) * 0.8 / 4
         for k in range(1, 13):
             c, l = area_cell(k)
-            r["%sRack%02d" % (scope, k)] = [10 + c * cw + 3, top + l * ch + 3, cw - 6, ch - 6]
+            r["%sRack%02d" % (scope, k)] = [x0 + 10 + c * cw + 3, top + l * ch + 3, cw - 6, ch - 6]
         for k in range(2, 6):
-            r["%sChara%02d" % (scope, k)] = [10 + (k - 2) * (w - 20) / 4, top + 4 * ch + 4, (w - 20) / 4, (h - top - 10) * 0.2]
+            r["%sChara%02d" % (scope, k)] = [x0 + 10 + (k - 2) * (w - 20) / 4, top + 4 * ch + 4, (w - 20) / 4,
+                                             (h - top - 10) * 0.2]
     # Sign of the exit: twenty pieces in two rows.
     for k in range(1, 21):
         i = k - 1
