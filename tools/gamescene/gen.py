@@ -404,6 +404,10 @@ def main():
         # picture of its own: the page is the picture.
         if any(k[1] == "state" for k in info):
             bare.update(k[0] for k in info if k[1] == "body" and rows[k[0]][2] == "group")
+        # Nor does a state that carries a clue (the opened page, the open rack): the clue is.
+        for c, r, _, marks in info:
+            if r == "state" and any(g in CLUES for g in marks):
+                bare.add(c)
 
     def layout(parent, box):
         kids = children.get(parent, [])
