@@ -146,6 +146,8 @@ TABLE_TEXTS = {}
 # layout.tsv: where an object of any table sits and what it shows (look, rect, text key), for
 # objects whose rows live in other tables; a cell `-` keeps what the object's own row says.
 LAYOUT = {}
+# Clue pieces (clues.tsv): in a lock close-up they go below the dials.
+CLUES = set()
 
 
 def parse_rect(cell, where):
@@ -205,6 +207,8 @@ def read_tables():
                 if TABLE_TEXTS.get(name, text) != text:
                     problems.append("%s: %s has another text key in an earlier table" % (where, name))
                 TABLE_TEXTS[name] = text
+            if fn == "clues.tsv":
+                CLUES.add(name)
             rows.append([name, parent, kind, int(shown), int(keep), calls, "" if look == "-" else look, fn, n])
     if problems:
         sys.exit("\n".join(problems))
@@ -332,9 +336,10 @@ def main():
             decor[panel[0]] = panel
             rows[panel[0]] = [panel[0], name, "image", 1, 0, [], ""]
             children.setdefault(name, []).insert(0, panel[0])
-    # A close-up's close button draws above everything else in it, covers included.
+    # A close-up's close button draws above everything else in it, covers included; a button box
+    # (a keypad with a close button of its own) lies over the rest of its close-up.
     for kids in children.values():
-        kids.sort(key=lambda c: c.endswith("_CloseButton"))
+        kids.sort(key=lambda c: (c.endswith("_CloseButton"), c + "_CloseButton" in rows))
 
     rects = {}
     area_pos = {name: (x, -y) for name, x, y in AREAS}
@@ -361,12 +366,58 @@ def main():
             return LAYOUT[c][1]
         return TABLE_RECTS.get(c)
 
+    is_dial = lambda c: rows[c][2] == "dial"
+    planned = {}
+    bands = set()  # the locked things and their other states: a calm band under the dials
+    bare = set()
+
+    def plan_lock(root, kids, header):
+        """A close-up whose children carry dials is laid out as a lock (style.lock_layout)."""
+        bodies = [c for c in kids if any(is_dial(g) for g in children.get(c, []))]
+
+        def role(c):
+            if header[c] or c.endswith("_Panel") or rows[c][2] == "cover":
+                return None
+            if c in bodies:
+                return "body"
+            if re.match(r"ans\d\d[A-Z]?Correct$", c):
+                return "solved"
+            if c in CLUES or rows[c][2] == "label":
+                return "piece"
+            # Named after a locked part (door 1 / door 2, book L / book L open): another state of it.
+            if any(style._prefix(b, c) > style._prefix(b, root) + 1 for b in bodies):
+                return "state"
+            if rows[c][5] or any(g in CLUES for g in children.get(c, [])):
+                return "piece"
+            return "state"
+        info = []
+        for c in kids:
+            gk = children.get(c, [])
+            info.append((c, role(c), [g for g in gk if is_dial(g)], [g for g in gk if not is_dial(g)]))
+        if not any(k[1] == "body" for k in info):
+            return
+        for name, rect in style.lock_layout(info).items():
+            if not authored(name):
+                planned[name] = rect
+        bands.update(k[0] for k in info if k[1] in ("body", "state"))
+        # A dial panel over another look of its part (the open page under the dials) shows no
+        # picture of its own: the page is the picture.
+        if any(k[1] == "state" for k in info):
+            bare.update(k[0] for k in info if k[1] == "body" and rows[k[0]][2] == "group")
+        # Nor does a state that carries a clue (the opened page, the open rack): the clue is.
+        for c, r, _, marks in info:
+            if r == "state" and any(g in CLUES for g in marks):
+                bare.add(c)
+
     def layout(parent, box):
         kids = children.get(parent, [])
         pkind = rows[parent][2] if parent in rows else ""
         header = {c: style.closeup_rects(c, pkind) for c in kids}
+        if pkind == "closeup":
+            plan_lock(parent, kids, header)
         grid = [c for c in kids if rows[c][2] not in ("cover", "closeup") and c not in fixed and not authored(c)
-                and c not in move_dir and not header[c] and not (rows[c][2] == "group" and c in GROUPS)]
+                and c not in move_dir and not header[c] and c not in planned
+                and not (rows[c][2] == "group" and c in GROUPS)]
         cols = max(1, math.ceil(math.sqrt(len(grid))))
         lines = max(1, math.ceil(len(grid) / cols))
         x0 = y0 = area_inset if parent in area_pos else 0
@@ -383,6 +434,8 @@ def main():
                 r = fixed[c]
             elif header[c]:
                 r = header[c]
+            elif c in planned:
+                r = planned[c]
             elif c in area_pos:
                 r = [area_pos[c][0], area_pos[c][1], 1000, 1000]
             elif c in move_dir:
@@ -440,10 +493,12 @@ def main():
         if kind == "closeup":
             return {"color": style.FRAME, "shape": "round"}
         if kind == "dial":
-            return {"color": "#f4efe2", "textColor": "#202020"}
+            return dict(style.DIAL_LOOK)
         if kind == "label":
             return {"shape": "none"}
         if "closeup" in above:
+            if name in bands and kind != "group":
+                return dict(style.BAND_LOOK)
             if name.endswith("_CloseButton"):
                 return {"color": style.RED, "shape": "round", "emoji": "✖️"}
             if header_hint(name):
@@ -490,6 +545,8 @@ def main():
             look = LAYOUT[name][0]
         marks, words = parse_look(look)
         lk.update(marks)
+        if name in bare:
+            lk.pop("emoji", None)
         if name in decor:
             lk.update({"shape": "rect"} if "color" in decor[name][3] else {})
             lk.update(decor[name][3])

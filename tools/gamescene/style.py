@@ -131,13 +131,15 @@ def regular_rects():
     r["UI_kakeraClose01"] = [880, 260, 140, 140]
     # Bookshelf of room 1 and its close-up: one rack per room, as the rooms lie on the map; the
     # freed friends stand on the bottom board.
-    for scope, w, h, top in (("room01BS_", 260, 300, 10), ("cutInUse09_", 700, 700, 150)):
+    # The close-up's shelf fills its content area right of the opened door (x 200..940).
+    for scope, x0, w, h, top in (("room01BS_", 0, 260, 300, 10), ("cutInUse09_", 190, 750, 950, 180)):
         cw, ch = (w - 20) / 3, (h - top - 10) * 0.8 / 4
         for k in range(1, 13):
             c, l = area_cell(k)
-            r["%sRack%02d" % (scope, k)] = [10 + c * cw + 3, top + l * ch + 3, cw - 6, ch - 6]
+            r["%sRack%02d" % (scope, k)] = [x0 + 10 + c * cw + 3, top + l * ch + 3, cw - 6, ch - 6]
         for k in range(2, 6):
-            r["%sChara%02d" % (scope, k)] = [10 + (k - 2) * (w - 20) / 4, top + 4 * ch + 4, (w - 20) / 4, (h - top - 10) * 0.2]
+            r["%sChara%02d" % (scope, k)] = [x0 + 10 + (k - 2) * (w - 20) / 4, top + 4 * ch + 4, (w - 20) / 4,
+                                             (h - top - 10) * 0.2]
     # Sign of the exit: twenty pieces in two rows.
     for k in range(1, 21):
         i = k - 1
@@ -161,6 +163,82 @@ def closeup_rects(name, parent_kind):
 
 # Where the contents of a close-up go when nothing places them: below its header.
 CLOSEUP_BODY = [50, 170, 900, 780]
+
+# A lock close-up, top to bottom: the locked thing as a band (its other states share the band),
+# the dials in a row under it, then the clue pieces and the other buttons. The solved mark sits
+# in the header between the hint and close buttons.
+DIAL_MAX, DIAL_MIN, DIAL_GAP, BODY_GAP = 150, 130, 18, 40
+DIAL_LOOK = {"color": "#fffaf0", "textColor": INK, "shape": "round", "fontSize": 80, "outline": "#8a6a44"}
+BAND_LOOK = {"color": "#e6d8bc", "shape": "round"}
+BADGE = [14, 14, 110, 110]  # a mark on the locked thing (the colour tag of a suitcase)
+
+
+def _prefix(a, b):
+    n = 0
+    while n < min(len(a), len(b)) and a[n] == b[n]:
+        n += 1
+    return n
+
+
+def _dial_grid(n, width):
+    """Columns and size of n dials in a strip of the given width: one row while the dials stay
+    at least DIAL_MIN wide, else two rows."""
+    for rows in (1, 2):
+        cols = -(-n // rows)
+        size = min(DIAL_MAX, (width - (cols - 1) * DIAL_GAP) / cols)
+        if size >= DIAL_MIN or rows == 2:
+            return cols, rows, size
+    raise AssertionError
+
+
+def lock_layout(kids):
+    """Rects for a lock close-up's contents. kids: (name, role, dials, marks) per child in
+    drawing order; role is 'body' (carries dials), 'state' (another look of the locked thing),
+    'solved', 'piece' (clue or button below the dials) or None (placed elsewhere). Returns
+    name -> rect in the close-up root, and for dials and marks in their body."""
+    x0, y0, w, h = CLOSEUP_BODY
+    bodies = [k for k in kids if k[1] == "body"]
+    pieces = [k for k in kids if k[1] == "piece"]
+    solved = [k for k in kids if k[1] == "solved"]
+    counts = [max(1, len(b[2])) for b in bodies]
+    total = sum(counts)
+    # One row for all bodies if it fits; else every body takes two rows.
+    avail = w - (len(bodies) - 1) * BODY_GAP
+    size = min(DIAL_MAX, (avail - sum(c - 1 for c in counts) * DIAL_GAP) / total)
+    rows = 1
+    if size < DIAL_MIN:
+        rows = 2
+        size = min(DIAL_MAX, min(_dial_grid(c, avail * c / total)[2] for c in counts))
+    band = 200 if pieces else 300
+    strip = rows * size + (rows - 1) * DIAL_GAP
+    r = {}
+    # Body widths follow their dial counts, so the dials spread evenly under one band each.
+    bx = x0
+    for (name, _, dials, marks), c in zip(bodies, counts):
+        bw = w if len(bodies) == 1 else (w - (len(bodies) - 1) * BODY_GAP) * c / total
+        r[name] = [bx, y0, bw, band]
+        cols = -(-len(dials) // rows) if dials else 1
+        used = cols * size + (cols - 1) * DIAL_GAP
+        for i, d in enumerate(dials):
+            col, line = i % cols, i // cols
+            r[d] = [round((bw - used) / 2 + col * (size + DIAL_GAP), 1), band + 20 + line * (size + DIAL_GAP),
+                    round(size, 1), round(size, 1)]
+        for m in marks:
+            r[m] = list(BADGE)
+        bx += bw + BODY_GAP
+    # Other states of a locked thing take its band: the nearest body by name.
+    for name, role, _, _ in kids:
+        if role == "state" and bodies:
+            home = max(bodies, key=lambda b: _prefix(b[0], name))
+            r[name] = list(r[home[0]])
+    for i, (name, *_) in enumerate(solved):
+        r[name] = [500 - 62 * len(solved) + i * 124 + 6, 42, 112, 112]
+    top = y0 + band + 20 + strip + 28
+    if pieces:
+        ph = (y0 + h - top - (len(pieces) - 1) * 16) / len(pieces)
+        for i, (name, *_) in enumerate(pieces):
+            r[name] = [x0, round(top + i * (ph + 16), 1), w, round(ph, 1)]
+    return r
 
 
 # ---------------------------------------------------------------- tweens
