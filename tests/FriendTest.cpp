@@ -155,6 +155,8 @@ TEST(FriendLocks, ClosedUntilTheFriendIsFree_ThenTheCoverGoesIn1_5s) {
     const std::string f = c.followUp;
     EXPECT_EQ(Chain(h), (Lines{"3.600 PlaySe SE_UI[6] chime_correct", std::string("3.600 PlayClip ") + c.covers[0],
                                std::string("3.600 PlayClip ") + c.covers[1], "3.600 Schedule GameManager." + f + " 1.5",
+                               // the shadow's clip carries the unlock sound
+                               "3.617 Invoke SoundManager.CutIn_UnlockSound01", "3.617 PlaySe SE_Game[0] game_unlock",
                                "5.100 Invoke GameManager." + f, std::string("5.100 SetShown ") + c.covers[0] + " false",
                                std::string("5.100 SetShown ") + c.covers[1] + " false",
                                std::string("5.100 SetShown ") + c.latch + " false", std::string("5.100 SetShown ") + c.hint + " true",

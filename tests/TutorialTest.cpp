@@ -69,6 +69,12 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
       "4.500 SetShown tutorial_Chara01_01 false",
       "4.500 PlayClip tutorial_BG01",
       "4.500 Schedule GameManager.Tutorial_Chara01_03 1.9",
+      // the backdrop's fade carries the hero's sounds
+      "4.700 Invoke SoundManager.TutorialCharaSound01", "4.700 PlaySe SE_Tuto[0] tuto_page",
+      "5.100 Invoke SoundManager.TutorialCharaSound02", "5.100 PlaySe SE_Tuto[1] tuto_turn",
+      "5.500 Invoke SoundManager.TutorialCharaSound03", "5.500 PlaySe SE_Tuto[0] tuto_page", "5.500 PlaySe SE_Tuto[1] tuto_turn",
+      "5.900 Invoke SoundManager.TutorialCharaSound04", "5.900 PlaySe SE_Tuto[2] tuto_chime",
+      "6.300 Invoke SoundManager.TutorialCharaSound05", "6.300 PlaySe SE_Tuto[3] tuto_pop",
       "6.400 Invoke GameManager.Tutorial_Chara01_03",
       "6.400 PlaySe SE_UI[6] chime_correct",
       "6.400 SetShown tutorial_Chara01_02 false",
@@ -145,8 +151,10 @@ TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
   h.Take();
   h.Call("PushButton_TutorialSkip01");
   h.Wait(2);
-  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"5.400 Invoke GameManager.TutorialSkipStart",
-                                       "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
+  Lines steps;  // the game's own steps; the backdrop's sounds play on regardless
+  for (const std::string& line : h.Take({"Invoke"}))
+    if (line.find("SoundManager.") == std::string::npos) steps.push_back(line);
+  EXPECT_EQ(steps, (Lines{"5.400 Invoke GameManager.TutorialSkipStart", "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
   ExpectGameOn(h);
 }
 

@@ -71,6 +71,10 @@ TRIGGERS = {
 ROOF_TRIGGERS = {"from9toTopFloor": 19, "fromToptoEnd1": 20}
 # Fades of the introduction's backdrop and of the closing texts on the roof's white cover.
 FADE_CLIPS = {"tutorial_BG01": 1.9}
+# Sounds that go with a clip: the hero steps out while the introduction's backdrop fades.
+CLIP_EVENTS = {"tutorial_BG01": [(0.2, "TutorialCharaSound01"), (0.6, "TutorialCharaSound02"),
+                                 (1.0, "TutorialCharaSound03"), (1.4, "TutorialCharaSound04"),
+                                 (1.8, "TutorialCharaSound05")]}
 FADE_TRIGGERS = {"clearWhiteText01": "ClearText01Off", "clearTextObj01": "ClearText02Off",
                  "clearTextObj02": "ClearText03Off", "clearTextObj03": "ClearText04Off"}
 
@@ -578,6 +582,8 @@ def main():
                                   for t, i in ROOF_TRIGGERS.items()})
         if name in FADE_CLIPS:
             o["clip"] = {"fade": [1, 0], "duration": FADE_CLIPS[name]}
+        if name in CLIP_EVENTS and "clip" in o:
+            o["clip"]["events"] = [{"at": at, "call": "SoundManager." + h} for at, h in CLIP_EVENTS[name]]
         if name in FADE_TRIGGERS:
             o["animator"] = {FADE_TRIGGERS[name]: {"fade": [1, 0], "duration": 1}}
         if re.match(r"room\d\dWall01$", name):

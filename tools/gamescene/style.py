@@ -263,6 +263,9 @@ def tweens():
     for o in ("cutInAns18_CharaBlack01", "cutInAns20_CharaBlack01", "cutInAns22_CharaBlack01",
               "cutInAns18_Chara02B", "cutInAns20_Chara03B", "cutInAns22_Chara04B"):
         t[o] = ("clip", {"fade": [1, 0], "duration": 1.2})
+    # The friend's shadow lifts with the unlock sound (once per rescue: on the shadow only).
+    for o in ("cutInAns18_CharaBlack01", "cutInAns20_CharaBlack01", "cutInAns22_CharaBlack01"):
+        t[o][1]["events"] = [{"at": 0, "call": "SoundManager.CutIn_UnlockSound01"}]
     # Stairs of the landings come down into place.
     for o in ("outSideR01_StairB01", "outSideL01_StairB01", "cutInAns24_Hashigo01", "cutInAns25_Hashigo01"):
         t[o] = ("clip", {"move": [0, 140], "duration": 0.8})
