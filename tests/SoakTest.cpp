@@ -1,0 +1,94 @@
+// Long random play: taps on whatever a tap can reach, with random waits, through the title,
+// the game and the endings, checking after every step what must always hold. Sized by
+// KAKERA_SOAK_SEEDS and KAKERA_SOAK_STEPS (the Makefile runs it long in the release build).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Player.h"
+
+namespace kakera::testing {
+namespace {
+
+struct SoakCounts {
+  long long steps = 0, taps = 0, saves = 0, roundTrips = 0, scenes = 0;
+  int bestScore = 0;  // the most fragments any seed held
+};
+
+// One seed's play; "" or the failure with the seed, the step and the last actions.
+std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& counts) {
+  Player p;
+  std::mt19937 rng(seed);
+  std::deque<std::string> recent;
+  auto note = [&](std::string what) {
+    recent.push_back(std::move(what));
+    if (recent.size() > 20) recent.pop_front();
+  };
+  auto fail = [&](int step, const std::string& what) {
+    std::string s = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + " in " + p.scene().name +
+                    ": " + what + "\nlast actions:";
+    for (const auto& a : recent) s += "\n  " + a;
+    return s;
+  };
+  for (int step = 1; step <= steps; ++step) {
+    try {
+      std::vector<int> buttons = ReachableButtons(p.scene());
+      if (!buttons.empty() && rng() % 4 != 0) {
+        int id = buttons[rng() % buttons.size()];
+        note("tap " + p.scene().nodes[id].name());
+        p.Tap(id);
+        ++counts.taps;
+      }
+      unsigned roll = rng() % 100;
+      if (roll < 5) {
+        note("idle 10");
+        p.Idle(10);
+      } else {
+        // Mostly quick taps, now and then a pause long enough for chains to finish.
+        double most = roll < 55 ? 0.2 : roll < 90 ? 1.0 : 4.0;
+        double s = std::uniform_real_distribution<double>(0, most)(rng);
+        note("wait " + std::to_string(s));
+        p.Wait(s);
+      }
+      std::string trace = p.TakeTrace();
+      if (trace.find("\"op\":\"SceneStart\"") != std::string::npos) ++counts.scenes;
+      if (trace.find("\"op\":\"Save\"") != std::string::npos) {
+        std::string error;
+        if (!p.ReadSave(error)) return fail(step, "the game's save: " + error);
+        ++counts.saves;
+      }
+      if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+      if (p.InGame()) counts.bestScore = std::max(counts.bestScore, p.gm().KScore);
+      if (roundTripEvery > 0 && step % roundTripEvery == 0 && p.InGame()) {
+        note("save, title, continue");
+        if (std::string e = p.RoundTrip(); !e.empty()) return fail(step, e);
+        p.TakeTrace();
+        ++counts.roundTrips;
+        ++counts.saves;
+        if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+      }
+    } catch (const std::exception& e) {
+      return fail(step, std::string("exception: ") + e.what());
+    }
+    ++counts.steps;
+  }
+  return {};
+}
+
+TEST(Soak, RandomPlayKeepsEveryRule) {
+  const int seeds = EnvCount("KAKERA_SOAK_SEEDS", 2);
+  const int steps = EnvCount("KAKERA_SOAK_STEPS", 1500);
+  SoakCounts counts;
+  for (int s = 1; s <= seeds; ++s) {
+    std::string failure = Soak(static_cast<unsigned>(s) * 7919u, steps, 250, counts);
+    ASSERT_EQ(failure, "");
+  }
+  std::printf("soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
+              "%lld save/title/continue round trips, at most %d fragments\n",
+              seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips, counts.bestScore);
+  // A soak that never left the title would prove nothing about the game.
+  EXPECT_GT(counts.roundTrips, 0);
+}
+
+}  // namespace
+}  // namespace kakera::testing
