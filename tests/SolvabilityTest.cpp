@@ -134,6 +134,13 @@ class Replay {
  public:
   Replay(const Reference& ref, Player& p, Counts& counts) : ref_(ref), p_(p), counts_(counts) {}
 
+  // The last actions, for a failure's message.
+  std::string Recent() const {
+    std::string s;
+    for (const auto& a : recent_) s += "\n  " + a;
+    return s;
+  }
+
   // Plays the script from line `from` on; "" when its ending scene is reached.
   std::string From(std::size_t from) {
     // A puzzle cut short by the save lost its inputs: enter it again from its first one.
@@ -151,7 +158,7 @@ class Replay {
         }
         ++counts_.repairs;
       }
-      std::string e = p_.Line(Text(l));
+      std::string e = Do(Text(l), l.number);
       if (!e.empty()) {
         // Views and positions differ after a resume: a failed expectation is kept for the
         // message; whether the ending comes decides.
@@ -176,7 +183,8 @@ class Replay {
     }
     // First the view that showed the button; if something still covers it, what uncovered it.
     for (int e : {ref_.shownBy[i], ref_.reachedBy[i]}) {
-      if (e < 0 || !Repair(e, depth + 1) || !p_.Line(Text(ref_.lines[e])).empty()) continue;
+      if (e < 0 || !Repair(e, depth + 1) || !Do(Text(ref_.lines[e]), ref_.lines[e].number, "repair").empty())
+        continue;
       p_.Idle(10);
       if (p_.Reachable(key)) return true;
     }
@@ -198,16 +206,26 @@ class Replay {
     std::vector<const Move*> path;
     for (int r = target; prev[r].second; r = prev[r].first) path.insert(path.begin(), prev[r].second);
     for (const Move* m : path) {
-      if (!p_.Reachable(m->handler) || !p_.Line("use " + m->handler).empty()) return false;
+      if (!p_.Reachable(m->handler) || !Do("use " + m->handler, 0, "walk").empty()) return false;
       p_.Idle(10);
       if (p_.gm().RoomNo != m->to) return false;
     }
     return true;
   }
 
+  std::string Do(const std::string& line, int number, const char* why = "") {
+    std::string e = p_.Line(line);
+    char at[64];
+    std::snprintf(at, sizeof at, "%.3f %s %s:%d ", ToSeconds(p_.scene().now), p_.scene().name.c_str(), why, number);
+    recent_.push_back(at + line + (e.empty() ? "" : " -> " + e));
+    if (recent_.size() > 25) recent_.pop_front();
+    return e;
+  }
+
   const Reference& ref_;
   Player& p_;
   Counts& counts_;
+  std::deque<std::string> recent_;
 };
 
 // Leaves for the title through the menu, as a player: false when the menu is out of reach.
@@ -227,7 +245,11 @@ void CheckEveryMoment(const std::string& script) {
   ASSERT_EQ(error, "");
   const int every = std::max(1, EnvCount("KAKERA_SOLVE_EVERY", 40));
   Counts counts;
-  for (std::size_t k = 0; k + 1 < ref.lines.size(); k += every) {
+  // KAKERA_SOLVE_AFTER starts at a script line, to replay a failure.
+  const int after = EnvCount("KAKERA_SOLVE_AFTER", 0);
+  int moment = 0;
+  for (std::size_t k = 0; k + 1 < ref.lines.size(); ++k) {
+    if (ref.lines[k].number < after || moment++ % every != 0) continue;
     Player p;
     p.engine().trace().Attach(nullptr);
     for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "") << script << " line " << i;
@@ -238,7 +260,8 @@ void CheckEveryMoment(const std::string& script) {
     ++counts.states;
     ASSERT_EQ(error, "") << "resumed after " << script << ":" << ref.lines[k].number;
     Replay replay(ref, p, counts);
-    ASSERT_EQ(replay.From(k + 1), "") << "resumed after " << script << ":" << ref.lines[k].number;
+    ASSERT_EQ(replay.From(k + 1), "") << "resumed after " << script << ":" << ref.lines[k].number
+                                      << "; the last actions:" << replay.Recent();
   }
   std::printf("solvability %s: %zu lines, every %d: %d saved states reached %s, %d moments without the menu in "
               "reach, %d lines repaired, %d passed over\n",
