@@ -77,7 +77,8 @@ struct Reference {
   std::vector<int> shownBy, reachedBy;
   std::vector<int> puzzleStart;  // first line of the run of inputs a puzzle line is part of, -1
   std::vector<Move> moves;
-  std::string ending;  // the ending scene the script reaches
+  std::string ending;   // the ending scene the script reaches
+  std::size_t endingAt = 0;  // the last line that played in it
 };
 
 Reference Record(const std::string& name, std::string& error) {
@@ -108,7 +109,10 @@ Reference Record(const std::string& name, std::string& error) {
       error = name + ":" + std::to_string(l.number) + ": " + e;
       return r;
     }
-    if (p.scene().name.find("EndScene") != std::string::npos) r.ending = p.scene().name;
+    if (p.scene().name.find("EndScene") != std::string::npos) {
+      r.ending = p.scene().name;
+      r.endingAt = i;
+    }
     for (auto [was, by, inReach] : {std::tuple{&shownBefore, &shown, false}, {&reachedBefore, &reached, true}}) {
       std::set<std::string> now = ButtonKeys(p, inReach);
       for (const auto& k : now)
@@ -248,7 +252,8 @@ void CheckEveryMoment(const std::string& script) {
   // KAKERA_SOLVE_AFTER starts at a script line, to replay a failure.
   const int after = EnvCount("KAKERA_SOLVE_AFTER", 0);
   int moment = 0;
-  for (std::size_t k = 0; k + 1 < ref.lines.size(); ++k) {
+  // The moments before the last visit to the ending: after it the script only starts afresh.
+  for (std::size_t k = 0; k < ref.endingAt; ++k) {
     if (ref.lines[k].number < after || moment++ % every != 0) continue;
     Player p;
     p.engine().trace().Attach(nullptr);
