@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -190,7 +191,38 @@ class Player {
     return {};
   }
 
+  // One step of random play: most often a tap on something in reach, then a wait (mostly
+  // short, now and then long enough for chains to end) or an idle. Buttons calling a handler
+  // in `avoid` are left alone. What was done goes to `note`.
+  template <class Rng, class Note>
+  void RandomStep(Rng& rng, Note&& note, const std::vector<std::string>& avoid = {}) {
+    std::vector<int> buttons;
+    for (int id : ReachableButtons(scene())) {
+      bool ok = true;
+      for (const auto& c : scene().nodes[id].def->calls)
+        for (const auto& a : avoid) ok &= c.handler != a;
+      if (ok) buttons.push_back(id);
+    }
+    if (!buttons.empty() && rng() % 4 != 0) {
+      int id = buttons[rng() % buttons.size()];
+      note("tap " + scene().nodes[id].name());
+      Tap(id);
+      ++taps;
+    }
+    unsigned roll = rng() % 100;
+    if (roll < 5) {
+      note("idle 10");
+      Idle(10);
+    } else {
+      double most = roll < 55 ? 0.2 : roll < 90 ? 1.0 : 4.0;
+      double s = std::uniform_real_distribution<double>(0, most)(rng);
+      note("wait " + std::to_string(s));
+      Wait(s);
+    }
+  }
+
   std::vector<std::string> errors_;
+  long long taps = 0;
 
  private:
   static EngineOptions Opts() {

@@ -32,24 +32,7 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
   };
   for (int step = 1; step <= steps; ++step) {
     try {
-      std::vector<int> buttons = ReachableButtons(p.scene());
-      if (!buttons.empty() && rng() % 4 != 0) {
-        int id = buttons[rng() % buttons.size()];
-        note("tap " + p.scene().nodes[id].name());
-        p.Tap(id);
-        ++counts.taps;
-      }
-      unsigned roll = rng() % 100;
-      if (roll < 5) {
-        note("idle 10");
-        p.Idle(10);
-      } else {
-        // Mostly quick taps, now and then a pause long enough for chains to finish.
-        double most = roll < 55 ? 0.2 : roll < 90 ? 1.0 : 4.0;
-        double s = std::uniform_real_distribution<double>(0, most)(rng);
-        note("wait " + std::to_string(s));
-        p.Wait(s);
-      }
+      p.RandomStep(rng, note);
       std::string trace = p.TakeTrace();
       if (trace.find("\"op\":\"SceneStart\"") != std::string::npos) ++counts.scenes;
       if (trace.find("\"op\":\"Save\"") != std::string::npos) {
@@ -72,6 +55,7 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
     }
     ++counts.steps;
   }
+  counts.taps += p.taps;
   return {};
 }
 

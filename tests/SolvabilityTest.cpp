@@ -275,6 +275,55 @@ void CheckEveryMoment(const std::string& script) {
   EXPECT_GT(counts.states, 0);
 }
 
+// States of random play: the script up to a random line, then random taps and waits, then
+// out through the menu and back; the rest of the script, repaired, must still win.
+TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
+  std::string error;
+  Reference ref = Record("perfect_ending.script", error);
+  ASSERT_EQ(error, "");
+  const int walks = EnvCount("KAKERA_SOLVE_SOAK", 12);
+  // Starting afresh or leaving early would only cut the walk short.
+  const std::vector<std::string> avoid{"PushButton_RestartCheck", "PushButton_GotoTitle"};
+  Counts counts;
+  long long steps = 0;
+  for (int w = 1; w <= walks; ++w) {
+    std::mt19937 rng(static_cast<unsigned>(w) * 104729u);
+    std::deque<std::string> recent;
+    auto note = [&](std::string what) {
+      recent.push_back(std::move(what));
+      if (recent.size() > 20) recent.pop_front();
+    };
+    const std::size_t k = 5 + rng() % (ref.endingAt - 5);
+    const int walk = 50 + static_cast<int>(rng() % 400);
+    Player p;
+    p.engine().trace().Attach(nullptr);
+    for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "");
+    std::string where = "walk " + std::to_string(w) + " after line " + std::to_string(ref.lines[k].number);
+    bool left = false;
+    for (int step = 0; step < walk + 200 && !left; ++step) {
+      if (step >= walk) left = LeaveThroughMenu(p, error);
+      if (!left) p.RandomStep(rng, note, avoid);
+      ++steps;
+      if (std::string bad = p.Invariants(); !bad.empty()) error = bad;
+      std::string recentText;
+      for (const auto& a : recent) recentText += "\n  " + a;
+      ASSERT_EQ(error, "") << where << ", step " << step << "; the last actions:" << recentText;
+      if (!p.InGame()) break;  // an ending: nothing is left to lose
+    }
+    if (!left) {
+      ++counts.skipped;
+      continue;
+    }
+    ++counts.states;
+    Replay replay(ref, p, counts);
+    ASSERT_EQ(replay.From(k + 1), "") << where << "; the last actions:" << replay.Recent();
+  }
+  std::printf("solvability after random play: %d walks, %lld random steps: %d saved states reached %s, %d walks "
+              "that never had the menu in reach, %d lines repaired, %d passed over\n",
+              walks, steps, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs, counts.passedOver);
+  EXPECT_GT(counts.states, 0);
+}
+
 TEST(Solvability, ThePerfectEndingFromEverySaveOfItsScript) { CheckEveryMoment("perfect_ending.script"); }
 
 TEST(Solvability, TheNormalEndingFromEverySaveOfItsScript) { CheckEveryMoment("normal_ending.script"); }
