@@ -38,6 +38,22 @@ inline std::string ValuesDiff(const std::vector<SaveEntry>& want, const std::vec
   return {};
 }
 
+inline std::string Text(const ScriptLine& l) {
+  std::string s = l.cmd;
+  for (const auto& a : l.args) s += " " + a;
+  return s;
+}
+
+// A whole-game script of tests/scripts/, parsed; `error` says what is wrong with it.
+inline std::vector<ScriptLine> WholeGameScript(const std::string& name, std::string& error) {
+  std::ifstream in(std::filesystem::path(KAKERA_SOURCE_DIR) / "tests" / "scripts" / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptLine> lines;
+  ParseScript(text.str(), name, lines, error);
+  return lines;
+}
+
 class Player {
  public:
   explicit Player(const std::string& start = "TitleScene") : run_(start, Opts()) {

@@ -16,8 +16,13 @@ struct SoakCounts {
 };
 
 // One seed's play; "" or the failure with the seed, the step and the last actions.
-std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& counts) {
+// `prefix` lines of a whole-game script are played first, so that the soak also runs where
+// the game is far on.
+std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& counts,
+                 const std::vector<ScriptLine>& prefix = {}) {
   Player p;
+  for (const ScriptLine& l : prefix)
+    if (std::string e = p.Line(Text(l)); !e.empty()) return "seed " + std::to_string(seed) + ": " + e;
   std::mt19937 rng(seed);
   std::deque<std::string> recent;
   auto note = [&](std::string what) {
@@ -62,10 +67,17 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
 TEST(Soak, RandomPlayKeepsEveryRule) {
   const int seeds = EnvCount("KAKERA_SOAK_SEEDS", 2);
   const int steps = EnvCount("KAKERA_SOAK_STEPS", 1500);
+  std::string error;
+  const std::vector<ScriptLine> script = WholeGameScript("perfect_ending.script", error);
+  ASSERT_EQ(error, "");
   SoakCounts counts;
   for (int s = 1; s <= seeds; ++s) {
-    std::string failure = Soak(static_cast<unsigned>(s) * 7919u, steps, 250, counts);
-    ASSERT_EQ(failure, "");
+    // Every other seed starts from the title; the rest from a point of the perfect play-through.
+    const unsigned seed = static_cast<unsigned>(s) * 7919u;
+    std::vector<ScriptLine> prefix;
+    if (s % 2 == 0) prefix.assign(script.begin(), script.begin() + static_cast<long>(seed % (script.size() - 40)));
+    std::string failure = Soak(seed, steps, 250, counts, prefix);
+    ASSERT_EQ(failure, "") << "after " << prefix.size() << " lines of perfect_ending.script";
   }
   std::printf("soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
               "%lld save/title/continue round trips, at most %d fragments\n",

@@ -20,12 +20,6 @@
 namespace kakera::testing {
 namespace {
 
-std::string Text(const ScriptLine& l) {
-  std::string s = l.cmd;
-  for (const auto& a : l.args) s += " " + a;
-  return s;
-}
-
 // What a line needs in reach: its handler, or for a tap the object.
 std::string KeyOf(const ScriptLine& l) {
   if (l.cmd == "use") return l.args[0].find('.') == std::string::npos ? "GameManager." + l.args[0] : l.args[0];
@@ -84,10 +78,8 @@ struct Reference {
 Reference Record(const std::string& name, std::string& error) {
   Reference r;
   r.name = name;
-  std::ifstream in(std::filesystem::path(KAKERA_SOURCE_DIR) / "tests" / "scripts" / name);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!ParseScript(text.str(), name, r.lines, error)) return r;
+  r.lines = WholeGameScript(name, error);
+  if (!error.empty()) return r;
   Player p;
   std::map<std::string, int> shown, reached;
   std::set<std::string> shownBefore = ButtonKeys(p, false), reachedBefore = ButtonKeys(p, true);
@@ -240,6 +232,9 @@ bool LeaveThroughMenu(Player& p, std::string& error) {
   p.Line("use PushButton_GotoTitle");
   error = p.Continue();
   if (error.empty()) error = p.Invariants();
+  // The resumed game holds exactly what was saved.
+  if (error.empty())
+    if (auto saved = p.ReadSave(error)) error = p.MatchesSave(*saved);
   return true;
 }
 
