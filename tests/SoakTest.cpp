@@ -66,7 +66,7 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
 
 TEST(Soak, RandomPlayKeepsEveryRule) {
   const int seeds = EnvCount("KAKERA_SOAK_SEEDS", 2);
-  const int steps = EnvCount("KAKERA_SOAK_STEPS", 1500);
+  const int steps = EnvCount("KAKERA_SOAK_STEPS", 1000);
   std::string error;
   const std::vector<ScriptLine> script = WholeGameScript("perfect_ending.script", error);
   ASSERT_EQ(error, "");

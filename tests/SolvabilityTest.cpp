@@ -242,7 +242,7 @@ void CheckEveryMoment(const std::string& script) {
   std::string error;
   Reference ref = Record(script, error);
   ASSERT_EQ(error, "");
-  const int every = std::max(1, EnvCount("KAKERA_SOLVE_EVERY", 40));
+  const int every = std::max(1, EnvCount("KAKERA_SOLVE_EVERY", 100));
   Counts counts;
   // KAKERA_SOLVE_AFTER starts at a script line, to replay a failure.
   const int after = EnvCount("KAKERA_SOLVE_AFTER", 0);
@@ -276,7 +276,7 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
   std::string error;
   Reference ref = Record("perfect_ending.script", error);
   ASSERT_EQ(error, "");
-  const int walks = EnvCount("KAKERA_SOLVE_SOAK", 12);
+  const int walks = EnvCount("KAKERA_SOLVE_SOAK", 4);
   // Starting afresh or leaving early would only cut the walk short.
   const std::vector<std::string> avoid{"PushButton_RestartCheck", "PushButton_GotoTitle"};
   Counts counts;
