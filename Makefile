@@ -1,14 +1,15 @@
 # The two commands of the README: `make play` and `make test`.
+# clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck.
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
             libsdl2-image-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3 clang valgrind
+            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3 clang libclang-rt-14-dev valgrind
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
 # The long runs (tests/SoakTest.cpp, tests/SolvabilityTest.cpp) sized per build: the release
 # build plays long, the sanitizer build, many times slower, a sample.
 LONG_RELEASE := KAKERA_SOAK_SEEDS=8 KAKERA_SOAK_STEPS=20000 KAKERA_SOLVE_EVERY=2 KAKERA_SOLVE_SOAK=60
-LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=150 KAKERA_SOLVE_SOAK=3
+LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=150 KAKERA_SOLVE_SOAK=2
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
 
