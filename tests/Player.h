@@ -77,12 +77,14 @@ class Player {
     ScriptResult r = runner.Run(lines, "line");
     return r.status == ScriptResult::Done ? std::string() : r.message;
   }
-  bool Reachable(const std::string& handler) {
+  // The first button in reach that calls the handler ("Comp.Handler"), -1 for none.
+  int ReachableCalling(const std::string& handler) {
     for (int id : ReachableButtons(scene()))
       for (const auto& c : scene().nodes[id].def->calls)
-        if (c.comp + "." + c.handler == handler) return true;
-    return false;
+        if (c.comp + "." + c.handler == handler) return id;
+    return -1;
   }
+  bool Reachable(const std::string& handler) { return ReachableCalling(handler) >= 0; }
   void Tap(int id) {
     Rect r = scene().WorldRect(id);
     engine().Tap(r.x + r.w / 2, r.y + r.h / 2);

@@ -123,7 +123,7 @@ Reference Record(const std::string& name, std::string& error) {
 }
 
 struct Counts {
-  int states = 0, skipped = 0, repairs = 0, passedOver = 0;
+  int states = 0, skipped = 0, repairs = 0, passedOver = 0, sweeps = 0;
 };
 
 class Replay {
@@ -137,14 +137,29 @@ class Replay {
     return s;
   }
 
-  // Plays the script from line `from` on; "" when its ending scene is reached.
+  // Plays the script from line `from` on; "" when its ending scene is reached. Play that went
+  // its own way (random taps, say) may have done things out of the script's order, so that the
+  // rest of it passes over a step still needed (a second bottle left where the script took the
+  // first): then the whole script is swept again, twice at most, from the game's first line.
   std::string From(std::size_t from) {
     // A puzzle cut short by the save lost its inputs: enter it again from its first one.
     if (from < ref_.lines.size() && ref_.puzzleStart[from] >= 0 && ref_.puzzleStart[from] < static_cast<int>(from))
       from = ref_.puzzleStart[from];
+    std::size_t first = 0;
+    while (first < ref_.room.size() && ref_.room[first] == 0) ++first;
     bool reached = false;
     std::string softFailure;
-    for (std::size_t i = from; i < ref_.lines.size(); ++i) {
+    for (int pass = 0; pass < 3 && !reached; ++pass) {
+      if (pass > 0) ++counts_.sweeps;
+      if (std::string e = Pass(pass == 0 ? from : first, reached, softFailure); !e.empty()) return e;
+    }
+    if (!reached) return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
+    return {};
+  }
+
+ private:
+  std::string Pass(std::size_t from, bool& reached, std::string& softFailure) {
+    for (std::size_t i = from; i < ref_.lines.size() && !reached; ++i) {
       const ScriptLine& l = ref_.lines[i];
       std::string where = ref_.name + ":" + std::to_string(l.number) + ": ";
       if (!ref_.key[i].empty() && !p_.Reachable(ref_.key[i])) {
@@ -164,11 +179,9 @@ class Replay {
       if (std::string bad = p_.Invariants(); !bad.empty()) return where + bad;
       reached |= p_.scene().name == ref_.ending;
     }
-    if (!reached) return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
     return {};
   }
 
- private:
   bool Repair(int i, int depth) {
     const std::string& key = ref_.key[i];
     if (p_.Reachable(key)) return true;
@@ -211,6 +224,12 @@ class Replay {
 
   std::string Do(const std::string& line, int number, const char* why = "") {
     std::string e = p_.Line(line);
+    // Later in the game two buttons may do the same (a box's lid and its inner button): any one.
+    if (e.find("several buttons call") != std::string::npos) {
+      const std::string handler = line.substr(line.find(' ') + 1);
+      p_.Tap(p_.ReachableCalling(handler.find('.') == std::string::npos ? "GameManager." + handler : handler));
+      e.clear();
+    }
     char at[64];
     std::snprintf(at, sizeof at, "%.3f %s %s:%d ", ToSeconds(p_.scene().now), p_.scene().name.c_str(), why, number);
     recent_.push_back(at + line + (e.empty() ? "" : " -> " + e));
@@ -264,9 +283,9 @@ void CheckEveryMoment(const std::string& script) {
                                       << "; the last actions:" << replay.Recent();
   }
   std::printf("solvability %s: %zu lines, every %d: %d saved states reached %s, %d moments without the menu in "
-              "reach, %d lines repaired, %d passed over\n",
+              "reach, %d lines repaired, %d passed over, %d sweeps\n",
               script.c_str(), ref.lines.size(), every, counts.states, ref.ending.c_str(), counts.skipped,
-              counts.repairs, counts.passedOver);
+              counts.repairs, counts.passedOver, counts.sweeps);
   EXPECT_GT(counts.states, 0);
 }
 
@@ -281,13 +300,16 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
   const std::vector<std::string> avoid{"PushButton_RestartCheck", "PushButton_GotoTitle"};
   Counts counts;
   long long steps = 0;
-  for (int w = 1; w <= walks; ++w) {
+  int ran = 0;
+  const int only = EnvCount("KAKERA_SOLVE_WALK", 0);  // one walk, to replay a failure
+  for (int w = only ? only : 1; w <= (only ? only : walks); ++w) {
     std::mt19937 rng(static_cast<unsigned>(w) * 104729u);
     std::deque<std::string> recent;
     auto note = [&](std::string what) {
       recent.push_back(std::move(what));
       if (recent.size() > 20) recent.pop_front();
     };
+    ++ran;
     const std::size_t k = 5 + rng() % (ref.endingAt - 5);
     const int walk = 50 + static_cast<int>(rng() % 400);
     Player p;
@@ -311,11 +333,15 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
     }
     ++counts.states;
     Replay replay(ref, p, counts);
-    ASSERT_EQ(replay.From(k + 1), "") << where << "; the last actions:" << replay.Recent();
+    std::string walkText;
+    for (const auto& a : recent) walkText += "\n  " + a;
+    ASSERT_EQ(replay.From(k + 1), "") << where << "; the walk ended:" << walkText << "\nthe replay ended:"
+                                      << replay.Recent();
   }
   std::printf("solvability after random play: %d walks, %lld random steps: %d saved states reached %s, %d walks "
-              "that never had the menu in reach, %d lines repaired, %d passed over\n",
-              walks, steps, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs, counts.passedOver);
+              "that never had the menu in reach, %d lines repaired, %d passed over, %d sweeps\n",
+              ran, steps, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs, counts.passedOver,
+              counts.sweeps);
   EXPECT_GT(counts.states, 0);
 }
 
