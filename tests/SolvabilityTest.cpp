@@ -140,7 +140,8 @@ class Replay {
   // Plays the script from line `from` on; "" when its ending scene is reached. Play that went
   // its own way (random taps, say) may have done things out of the script's order, so that the
   // rest of it passes over a step still needed (a second bottle left where the script took the
-  // first): then the whole script is swept again, twice at most, from the game's first line.
+  // first, or turned a dial away before the lock checked it): then, back from the other ending
+  // if it came, the whole script is swept again, twice at most, from the game's first line.
   std::string From(std::size_t from) {
     // A puzzle cut short by the save lost its inputs: enter it again from its first one.
     if (from < ref_.lines.size() && ref_.puzzleStart[from] >= 0 && ref_.puzzleStart[from] < static_cast<int>(from))
@@ -152,6 +153,12 @@ class Replay {
     for (int pass = 0; pass < 3 && !reached; ++pass) {
       if (pass > 0) ++counts_.sweeps;
       if (std::string e = Pass(pass == 0 ? from : first, reached, softFailure); !e.empty()) return e;
+      // The other ending came (a lock left open): its continue goes back to the climb.
+      if (!reached && p_.scene().name.find("EndScene") != std::string::npos) {
+        p_.Wait(8);
+        if (!Do("use EndingManager.PushButton_Continue", 0, "back").empty()) break;
+        if (std::string e = p_.Continue(); !e.empty()) return "back from " + p_.scene().name + ": " + e;
+      }
     }
     if (!reached) return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
     return {};
