@@ -8,7 +8,7 @@ CMAKE ?= cmake
 
 # The long runs (tests/SoakTest.cpp, tests/SolvabilityTest.cpp) sized per build: the release
 # build plays long, the sanitizer build, many times slower, a sample.
-LONG_RELEASE := KAKERA_SOAK_SEEDS=8 KAKERA_SOAK_STEPS=20000 KAKERA_SOLVE_EVERY=2 KAKERA_SOLVE_SOAK=60
+LONG_RELEASE := KAKERA_SOAK_SEEDS=8 KAKERA_SOAK_STEPS=20000 KAKERA_SOLVE_EVERY=2 KAKERA_SOLVE_SOAK=120
 LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=150 KAKERA_SOLVE_SOAK=2
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
