@@ -1,11 +1,19 @@
 # The two commands of the README: `make play` and `make test`.
+# clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck.
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
             libsdl2-image-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3
+            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3 clang libclang-rt-14-dev valgrind
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
-.PHONY: deps build debug sanitize play test test-release test-sanitize bench fuzz clean screenshots install
+# The long runs (tests/SoakTest.cpp, tests/SolvabilityTest.cpp) sized per build: the release
+# build plays long, the sanitizer build, many times slower, a sample.
+LONG_RELEASE := KAKERA_SOAK_SEEDS=8 KAKERA_SOAK_STEPS=20000 KAKERA_SOLVE_EVERY=2 KAKERA_SOLVE_SOAK=120
+LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=150 KAKERA_SOLVE_SOAK=2
+FUZZ_SECONDS ?= 20
+FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
+
+.PHONY: deps build debug sanitize play test test-release test-sanitize fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -25,21 +33,53 @@ sanitize: deps
 play: build
 	./build/release/kakera
 
+# The long tests run apart so that their counts show in the log.
+LONG_TESTS := Soak.*:Solvability.*
+define run-long
+	cd $(1) && $(2) ./kakera_tests --gtest_filter='$(LONG_TESTS)' >long-tests.log 2>&1 || { cat long-tests.log; exit 1; }
+	@grep -E '^(soak|solvability)' $(1)/long-tests.log
+endef
+
 test-release: build
-	cd build/release && ctest --output-on-failure -j$(JOBS)
+	cd build/release && ctest --output-on-failure -j$(JOBS) -E '^(Soak|Solvability)\.'
+	$(call run-long,build/release,$(LONG_RELEASE))
 
 test-sanitize: sanitize
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS)
+	  ctest --output-on-failure -j$(JOBS) -E '^(Soak|Solvability)\.'
+	$(call run-long,build/asan,$(LONG_SANITIZE) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz memcheck
 
-fuzz: deps
+# Each fuzzer replays its kept crash cases (fuzz/regressions/NAME/), then runs for FUZZ_SECONDS
+# from the seed corpus; new inputs go to build/fuzz/corpus/, the repository's corpus stays small.
+fuzz-build: deps
 	$(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKAKERA_FUZZ=ON \
 	  -DKAKERA_WINDOW=OFF -DKAKERA_BENCH=OFF
-	$(CMAKE) --build build/fuzz -j$(JOBS) --target SaveReaderFuzz SceneLoaderFuzz
-	./build/fuzz/SaveReaderFuzz -max_total_time=60 -dict=fuzz/save.dict fuzz/corpus/save
-	./build/fuzz/SceneLoaderFuzz -max_total_time=60 fuzz/corpus/scene
+	$(CMAKE) --build build/fuzz -j$(JOBS) --target $(foreach f,$(FUZZERS),$(firstword $(subst :, ,$(f))))
+
+test-fuzz: fuzz-build
+	@set -e; for pair in $(FUZZERS); do \
+	  f=$${pair%%:*}; c=$${pair##*:}; dict=; [ -f fuzz/$$c.dict ] && dict=-dict=fuzz/$$c.dict; \
+	  mkdir -p build/fuzz/corpus/$$c build/fuzz/artifacts; \
+	  if ls fuzz/regressions/$$c/* >/dev/null 2>&1; then \
+	    ./build/fuzz/$$f -artifact_prefix=build/fuzz/artifacts/ fuzz/regressions/$$c/* >build/fuzz/$$f.regress.log 2>&1 \
+	      || { cat build/fuzz/$$f.regress.log; exit 1; }; \
+	    echo "fuzz $$f: $$(ls fuzz/regressions/$$c | wc -l) kept crash cases pass"; \
+	  fi; \
+	  ./build/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/artifacts/ $$dict \
+	    build/fuzz/corpus/$$c fuzz/corpus/$$c >build/fuzz/$$f.log 2>&1 || { tail -50 build/fuzz/$$f.log; exit 1; }; \
+	  echo "fuzz $$f: $$(grep -o 'Done [0-9]* runs in [0-9]* second' build/fuzz/$$f.log | sed 's/Done \([0-9]*\) runs in \([0-9]*\).*/\1 executions in \2 s/'), no failure"; \
+	done
+
+fuzz: test-fuzz
+
+# One whole game headless under valgrind: any leak or memory error fails.
+memcheck: build
+	rm -rf build/memcheck-save
+	valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
+	  ./build/release/kakera --headless --strict --script tests/scripts/perfect_ending.script --save-dir build/memcheck-save
+	@echo "memcheck: perfect_ending.script under valgrind, no leaks, no errors"
 
 # One table: the benchmarks, then launch, memory and idle CPU of the real window on a virtual display.
 bench: build

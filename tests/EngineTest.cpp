@@ -116,6 +116,41 @@ TEST(HitTest, HiddenParentHidesChildren) {
   EXPECT_FALSE(h.engine->scene().Visible(h.engine->scene().Find("doorKnob")));
 }
 
+// A window onto a wider strip (the rooms panel in its view): only the part shown takes taps.
+TEST(HitTest, AClippingObjectTakesNoTapsForWhatItCutsOff) {
+  kakera::ObjectDef defs[4];
+  const struct {
+    const char* name;
+    int parent;
+    kakera::Rect rect;
+    const char* handler;
+  } rows[] = {{"view", -1, {100, 100, 200, 200}, nullptr},
+              {"strip", 0, {0, 0, 600, 200}, nullptr},
+              {"here", 1, {50, 50, 100, 100}, "StepA"},
+              {"next", 1, {250, 50, 100, 100}, "StepB"}};
+  for (int i = 0; i < 4; ++i) {
+    defs[i].name = rows[i].name;
+    defs[i].parent = rows[i].parent;
+    defs[i].rect = rows[i].rect;
+    if (rows[i].handler) defs[i].calls.push_back({"Alpha", rows[i].handler, "", nullptr});
+  }
+  defs[0].look.clip = true;
+  kakera::Scene s;
+  for (const auto& d : defs) {
+    kakera::Node n;
+    n.def = &d;
+    n.parent = d.parent;
+    n.rect = d.rect;
+    if (n.parent >= 0) s.nodes[n.parent].children.push_back(static_cast<int>(s.nodes.size()));
+    s.nodes.push_back(n);
+  }
+  s.roots = {0};
+  EXPECT_EQ(s.HitTest(200, 200), 2);   // "here" lies inside the view
+  EXPECT_EQ(s.HitTest(400, 200), -1);  // "next" lies beyond its right edge
+  s.nodes[1].rect.x = -200;            // the strip moved on: now "next" is in view
+  EXPECT_EQ(s.HitTest(200, 200), 3);
+}
+
 TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
   Harness h;
   h.Take();

@@ -46,6 +46,20 @@ bool SplitTarget(const std::string& t, std::string& comp, std::string& name, std
 
 }  // namespace
 
+int CentreHit(const Scene& s, int id) {
+  Rect r = s.WorldRect(id);
+  return s.HitTest(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+std::vector<int> ReachableButtons(const Scene& s) {
+  std::vector<int> out;
+  for (std::size_t id = 0; id < s.nodes.size(); ++id) {
+    const int i = static_cast<int>(id);
+    if (!s.nodes[id].def->calls.empty() && s.Visible(i) && CentreHit(s, i) == i) out.push_back(i);
+  }
+  return out;
+}
+
 bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out,
                  std::string& error) {
   std::istringstream in{std::string(text)};
@@ -167,8 +181,7 @@ std::string ScriptRunner::Use(const std::string& handlerIn) {
     for (const auto& c : n.def->calls)
       calls |= c.handler == name && c.comp == comp && (!withArg || (!arg.empty() && c.arg == arg));
     if (!calls || !s.Visible(static_cast<int>(id))) continue;
-    Rect r = s.WorldRect(static_cast<int>(id));
-    int hit = s.HitTest(r.x + r.w / 2, r.y + r.h / 2);
+    int hit = CentreHit(s, static_cast<int>(id));
     if (hit == static_cast<int>(id)) reachable.push_back(hit);
     else covered.push_back(n.name() + " (under " + (hit < 0 ? std::string("nothing") : s.nodes[hit].name()) + ")");
   }

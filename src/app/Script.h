@@ -6,6 +6,7 @@
 namespace kakera {
 
 class Engine;
+class Scene;
 
 struct ScriptLine {
   int number = 0;
@@ -21,6 +22,14 @@ struct ScriptResult {
 // Parses a whole script; a bad line is reported before anything runs.
 bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out,
                  std::string& error);
+
+// Where a tap at the centre of a visible object lands: the object itself when nothing covers
+// it, else what lies on top (-1 for nothing).
+int CentreHit(const Scene& scene, int id);
+
+// Every visible button that a tap at its centre reaches, in scene order: what a player can
+// press at this moment.
+std::vector<int> ReachableButtons(const Scene& scene);
 
 // Plays script lines against a started engine.
 class ScriptRunner {

@@ -15,6 +15,8 @@ int Scene::HitNode(int id, float x, float y, float ox, float oy) const {
   const Node& n = nodes[id];
   if (!n.activeSelf) return -1;  // hidden: neither receives nor blocks, nor do its children
   float wx = ox + n.rect.x, wy = oy + n.rect.y;
+  // What a clipping object cuts off is not drawn, so it takes no taps either.
+  if (n.def->look.clip && !Rect{wx, wy, n.rect.w, n.rect.h}.Contains(x, y)) return -1;
   // Children draw above their parent, later siblings above earlier ones.
   for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
     int hit = HitNode(*it, x, y, wx, wy);

@@ -1,0 +1,90 @@
+// Long random play: taps on whatever a tap can reach, with random waits, through the title,
+// the game and the endings, checking after every step what must always hold. Sized by
+// KAKERA_SOAK_SEEDS and KAKERA_SOAK_STEPS (the Makefile runs it long in the release build).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Player.h"
+
+namespace kakera::testing {
+namespace {
+
+struct SoakCounts {
+  long long steps = 0, taps = 0, saves = 0, roundTrips = 0, scenes = 0;
+  int bestScore = 0;  // the most fragments any seed held
+};
+
+// One seed's play; "" or the failure with the seed, the step and the last actions.
+// `prefix` lines of a whole-game script are played first, so that the soak also runs where
+// the game is far on.
+std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& counts,
+                 const std::vector<ScriptLine>& prefix = {}) {
+  Player p;
+  for (const ScriptLine& l : prefix)
+    if (std::string e = p.Line(Text(l)); !e.empty()) return "seed " + std::to_string(seed) + ": " + e;
+  std::mt19937 rng(seed);
+  std::deque<std::string> recent;
+  auto note = [&](std::string what) {
+    recent.push_back(std::move(what));
+    if (recent.size() > 20) recent.pop_front();
+  };
+  auto fail = [&](int step, const std::string& what) {
+    std::string s = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + " in " + p.scene().name +
+                    ": " + what + "\nlast actions:";
+    for (const auto& a : recent) s += "\n  " + a;
+    return s;
+  };
+  for (int step = 1; step <= steps; ++step) {
+    try {
+      p.RandomStep(rng, note);
+      std::string trace = p.TakeTrace();
+      if (trace.find("\"op\":\"SceneStart\"") != std::string::npos) ++counts.scenes;
+      if (trace.find("\"op\":\"Save\"") != std::string::npos) {
+        std::string error;
+        if (!p.ReadSave(error)) return fail(step, "the game's save: " + error);
+        ++counts.saves;
+      }
+      if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+      if (p.InGame()) counts.bestScore = std::max(counts.bestScore, p.gm().KScore);
+      if (roundTripEvery > 0 && step % roundTripEvery == 0 && p.InGame()) {
+        note("save, title, continue");
+        if (std::string e = p.RoundTrip(); !e.empty()) return fail(step, e);
+        p.TakeTrace();
+        ++counts.roundTrips;
+        ++counts.saves;
+        if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+      }
+    } catch (const std::exception& e) {
+      return fail(step, std::string("exception: ") + e.what());
+    }
+    ++counts.steps;
+  }
+  counts.taps += p.taps;
+  return {};
+}
+
+TEST(Soak, RandomPlayKeepsEveryRule) {
+  const int seeds = EnvCount("KAKERA_SOAK_SEEDS", 2);
+  const int steps = EnvCount("KAKERA_SOAK_STEPS", 1000);
+  std::string error;
+  const std::vector<ScriptLine> script = WholeGameScript("perfect_ending.script", error);
+  ASSERT_EQ(error, "");
+  SoakCounts counts;
+  for (int s = 1; s <= seeds; ++s) {
+    // Every other seed starts from the title; the rest from a point of the perfect play-through.
+    const unsigned seed = static_cast<unsigned>(s) * 7919u;
+    std::vector<ScriptLine> prefix;
+    if (s % 2 == 0) prefix.assign(script.begin(), script.begin() + static_cast<long>(seed % (script.size() - 40)));
+    std::string failure = Soak(seed, steps, 250, counts, prefix);
+    ASSERT_EQ(failure, "") << "after " << prefix.size() << " lines of perfect_ending.script";
+  }
+  std::printf("soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
+              "%lld save/title/continue round trips, at most %d fragments\n",
+              seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips, counts.bestScore);
+  // A soak that never left the title would prove nothing about the game.
+  EXPECT_GT(counts.roundTrips, 0);
+}
+
+}  // namespace
+}  // namespace kakera::testing
