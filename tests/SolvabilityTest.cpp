@@ -123,7 +123,7 @@ Reference Record(const std::string& name, std::string& error) {
 }
 
 struct Counts {
-  int states = 0, skipped = 0, repairs = 0, passedOver = 0, sweeps = 0;
+  int states = 0, skipped = 0, repairs = 0, passedOver = 0, sweeps = 0, perfectAfter = 0;
 };
 
 class Replay {
@@ -268,7 +268,15 @@ void CheckEveryMoment(const std::string& script) {
   std::string error;
   Reference ref = Record(script, error);
   ASSERT_EQ(error, "");
+  // The other ending is not the end of the game: its continue goes back to the climb, and from
+  // there the perfect ending must still be open.
+  Reference perfect;
+  if (ref.ending != "PerfectEndScene") {
+    perfect = Record("perfect_ending.script", error);
+    ASSERT_EQ(error, "");
+  }
   const int every = std::max(1, EnvCount("KAKERA_SOLVE_EVERY", 100));
+  const int onEvery = std::max(1, EnvCount("KAKERA_SOLVE_ON_EVERY", 10));
   Counts counts;
   // KAKERA_SOLVE_AFTER starts at a script line, to replay a failure.
   const int after = EnvCount("KAKERA_SOLVE_AFTER", 0);
@@ -288,12 +296,26 @@ void CheckEveryMoment(const std::string& script) {
     Replay replay(ref, p, counts);
     ASSERT_EQ(replay.From(k + 1), "") << "resumed after " << script << ":" << ref.lines[k].number
                                       << "; the last actions:" << replay.Recent();
+    // Going on sweeps the whole perfect script: KAKERA_SOLVE_ON_EVERY states (10) go on.
+    if (!perfect.lines.empty() && (counts.states - 1) % onEvery == 0) {
+      Replay on(perfect, p, counts);
+      // From past the script's end: straight to the other ending's continue, then sweeps.
+      ASSERT_EQ(on.From(perfect.lines.size()), "") << "on from " << ref.ending << " after " << script << ":"
+                                                   << ref.lines[k].number << "; the last actions:" << on.Recent();
+      ++counts.perfectAfter;
+    }
   }
   std::printf("solvability %s: %zu lines, every %d: %d saved states reached %s, %d moments without the menu in "
               "reach, %d lines repaired, %d passed over, %d sweeps\n",
               script.c_str(), ref.lines.size(), every, counts.states, ref.ending.c_str(), counts.skipped,
               counts.repairs, counts.passedOver, counts.sweeps);
+  if (!perfect.lines.empty())
+    std::printf("solvability %s: %d of them (every %d) went on from %s to PerfectEndScene\n", script.c_str(),
+                counts.perfectAfter, onEvery, ref.ending.c_str());
   EXPECT_GT(counts.states, 0);
+  if (!perfect.lines.empty()) {
+    EXPECT_EQ(counts.perfectAfter, (counts.states + onEvery - 1) / onEvery);
+  }
 }
 
 // States of random play: the script up to a random line, then random taps and waits, then
@@ -354,7 +376,7 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
 
 TEST(Solvability, ThePerfectEndingFromEverySaveOfItsScript) { CheckEveryMoment("perfect_ending.script"); }
 
-TEST(Solvability, TheNormalEndingFromEverySaveOfItsScript) { CheckEveryMoment("normal_ending.script"); }
+TEST(Solvability, FromEverySaveOfTheNormalScript_ItsEndingThenThePerfectOne) { CheckEveryMoment("normal_ending.script"); }
 
 }  // namespace
 }  // namespace kakera::testing
