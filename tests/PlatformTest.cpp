@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/SystemLanguage.h"
+#include "platform/Utf8.h"
 
 using kakera::ClassifyLocaleTag;
 using kakera::SystemLanguage;
@@ -39,4 +40,27 @@ TEST(SystemLanguage, EnvironmentOrderSkipsEmptyAndCLocales) {
   ::unsetenv("LC_ALL");
   ::unsetenv("LANG");
   EXPECT_EQ(kakera::LocaleTagFromEnvironment(), "");
+}
+
+TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRest) {
+  const struct {
+    const char* bytes;
+    std::uint32_t cp;
+    int length;  // 0: refused
+  } cases[] = {
+      {"A", 'A', 1},           {"\xC3\xA9", 0xE9, 2},          {"\xE3\x81\x82", 0x3042, 3},
+      {"\xF0\x9F\xA7\xB8", 0x1F9F8, 4},                       {"\xE3\x81", 0, 0},  // cut short
+      {"\xC0\xAF", 0, 0},     {"\xE0\x80\xAF", 0, 0},         // overlong
+      {"\xED\xA0\x80", 0, 0},                                  // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},                             // past U+10FFFF
+      {"\x80", 0, 0},          {"\xFF", 0, 0},                  {"\xE3\x41\x82", 0, 0},
+  };
+  for (const auto& c : cases) {
+    int length = -1;
+    EXPECT_EQ(kakera::DecodeUtf8(c.bytes, 0, length), c.cp) << c.bytes;
+    EXPECT_EQ(length, c.length) << c.bytes;
+  }
+  int length = -1;
+  EXPECT_EQ(kakera::DecodeUtf8("ab", 2, length), 0u);
+  EXPECT_EQ(length, 0);
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace kakera::window {
 
 namespace {
@@ -70,7 +72,7 @@ bool Fonts::WordsFit(const std::string& text, int wrapPx) {
     bool spaced = false;
     for (std::size_t at = 0; at < word.size();) {
       int bytes = 0;
-      std::uint32_t cp = FirstCodePoint(word, at, bytes);
+      std::uint32_t cp = DecodeUtf8(word, at, bytes);
       if (bytes == 0) break;
       at += static_cast<std::size_t>(bytes);
       spaced = spaced || (cp > ' ' && cp < 0x2e80);

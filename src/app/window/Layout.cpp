@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace kakera::window {
 
 Letterbox FitCanvas(float outW, float outH) {
@@ -92,22 +94,6 @@ std::string PictureText(const std::string& picture) {
   return s;
 }
 
-std::uint32_t FirstCodePoint(const std::string& s, std::size_t at, int& bytes) {
-  bytes = 0;
-  if (at >= s.size()) return 0;
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char c = b(at);
-  int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-  if (n == 0 || at + n > s.size()) return 0;
-  std::uint32_t cp = n == 1 ? c : c & (0x7fu >> n);
-  for (int i = 1; i < n; ++i) {
-    if ((b(at + i) & 0xc0) != 0x80) return 0;
-    cp = cp << 6 | (b(at + i) & 0x3fu);
-  }
-  bytes = n;
-  return cp;
-}
-
 namespace {
 
 std::optional<std::uint32_t> HexColour(const std::string& s) {
@@ -135,7 +121,7 @@ Content ContentOf(const Node& node) {
   std::string shown = PictureText(node.picture);
   int bytes = 0;
   if (auto colour = HexColour(shown)) c.swatch = colour;
-  else if (FirstCodePoint(shown, 0, bytes) >= 0x2190) c.emoji = shown;  // the picture's own symbol wins
+  else if (DecodeUtf8(shown, 0, bytes) >= 0x2190) c.emoji = shown;  // the picture's own symbol wins
   else c.text = shown;
   return c;
 }

@@ -47,9 +47,6 @@ struct Content {
   std::optional<std::uint32_t> swatch;  // RGBA
 };
 Content ContentOf(const Node& node);
-// The first code point of UTF-8 text (0 for none or bad bytes) and the length of its bytes.
-std::uint32_t FirstCodePoint(const std::string& s, std::size_t at, int& bytes);
-
 // Where and how big text is drawn, in output pixels at a canvas scale: the starting size, the
 // wrap width, the height it must fit in (shrinking from `px` down to kMinTextPx), and whether
 // it sits at the top of its box.

@@ -6,6 +6,7 @@
 
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
+#include "platform/Utf8.h"
 
 namespace kakera::window {
 
@@ -25,7 +26,7 @@ std::string MissingGlyphs(const std::string& s, Has has) {
   std::string missing;
   for (std::size_t at = 0; at < s.size();) {
     int bytes = 0;
-    std::uint32_t cp = FirstCodePoint(s, at, bytes);
+    std::uint32_t cp = DecodeUtf8(s, at, bytes);
     if (bytes == 0) return "bad UTF-8 at byte " + std::to_string(at);
     at += static_cast<std::size_t>(bytes);
     if (!Shaping(cp) && !has(cp) && missing.find(CodePointName(cp)) == std::string::npos)
