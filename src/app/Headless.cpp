@@ -2,12 +2,12 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/Script.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/FieldAccess.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/SystemLanguage.h"
 
@@ -37,15 +37,13 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
                 std::ostream& err, const std::function<int(Engine&)>& finish) {
   std::vector<ScriptLine> lines;
   if (!run.script.empty()) {
-    std::ifstream scriptFile(run.script, std::ios::binary);
-    if (!scriptFile) {
+    std::optional<std::string> text = ReadWholeFile(run.script);
+    if (!text) {
       err << "kakera: cannot read script '" << run.script << "'\n";
       return 2;
     }
-    std::ostringstream text;
-    text << scriptFile.rdbuf();
     std::string parseError;
-    if (!ParseScript(text.str(), run.script, lines, parseError)) {
+    if (!ParseScript(*text, run.script, lines, parseError)) {
       err << parseError << '\n';
       return 1;
     }

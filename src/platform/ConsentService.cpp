@@ -5,12 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace kakera {
 
@@ -193,11 +192,9 @@ void ConsentService::CloseForm() {
 }
 
 std::optional<std::string> ConsentService::StoredAnswer() {
-  std::ifstream in(AnswersPath(), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  std::optional<std::string> text = ReadWholeFile(AnswersPath());
+  if (!text) return std::nullopt;
+  auto j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_discarded() && j.is_object() && j.contains("answer") && j["answer"].is_string()) {
     std::string a = j["answer"];
     if (a == "accept" || a == "decline") return a;

@@ -1,14 +1,13 @@
 #include "platform/Localization.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace kakera {
 
@@ -19,10 +18,7 @@ namespace {
 LocaleLanguage ReadLanguageFile(const fs::path& file, std::vector<std::string>& problems) {
   LocaleLanguage lang;
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(ReadWholeFile(file).value_or(""), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     problems.push_back(where + ": not a JSON object");
     return lang;

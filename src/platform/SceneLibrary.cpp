@@ -1,9 +1,7 @@
 #include "platform/SceneLibrary.h"
 
-#include <algorithm>
-#include <fstream>
-
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace kakera {
 
@@ -29,14 +27,9 @@ const SceneData& SceneLibrary::Get(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) return *it->second;
   if (!PlainName(name)) throw DataError({"bad scene name '" + std::string(name) + "'"});
   auto path = PathOf(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
-  in.seekg(0, std::ios::end);
-  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
-  auto data = std::make_unique<SceneData>(ParseSceneData(text, path.string(), registry_));
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
+  auto data = std::make_unique<SceneData>(ParseSceneData(*text, path.string(), registry_));
   if (data->name != name)
     throw DataError({path.string() + ": holds scene '" + data->name + "', expected '" + std::string(name) + "'"});
   auto& ref = *data;
