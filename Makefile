@@ -13,7 +13,7 @@ LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=1
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
 
-.PHONY: deps build debug sanitize play test test-release test-sanitize fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
+.PHONY: deps build debug sanitize play test test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -49,7 +49,15 @@ test-sanitize: sanitize
 	  ctest --output-on-failure -j$(JOBS) -E '^(Soak|Solvability)\.'
 	$(call run-long,build/asan,$(LONG_SANITIZE) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1)
 
-test: test-release test-sanitize test-fuzz memcheck
+# The build without a window (no SDL at all) must keep compiling and play a whole game.
+test-nowindow: deps
+	$(CMAKE) -S . -B build/nowindow -DCMAKE_BUILD_TYPE=Release -DKAKERA_WINDOW=OFF -DKAKERA_BENCH=OFF
+	$(CMAKE) --build build/nowindow -j$(JOBS) --target kakera
+	rm -rf build/nowindow/save
+	./build/nowindow/kakera --headless --strict --script tests/scripts/perfect_ending.script --save-dir build/nowindow/save
+	@echo "nowindow: built without SDL, perfect_ending.script plays"
+
+test: test-release test-sanitize test-nowindow test-fuzz memcheck
 
 # Each fuzzer replays its kept crash cases (fuzz/regressions/NAME/), then runs for FUZZ_SECONDS
 # from the seed corpus; new inputs go to build/fuzz/corpus/, the repository's corpus stays small.

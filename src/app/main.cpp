@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 #ifdef KAKERA_WINDOW
   return RunWindow(run, options, registry, processStart);
 #else
+  (void)processStart;
   std::cerr << "kakera: this build has no window; run with --headless --script FILE\n";
   return 1;
 #endif

@@ -34,6 +34,11 @@ class Engine {
   void SetAudio(AudioOut* audio) { audio_ = audio; }
   void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
   void SetLogSink(LogSink sink) { logSink_ = std::move(sink); }
+  // Short messages for the player (a failed save); a front end shows them, headless drops them.
+  void SetNoticeSink(std::function<void(std::string_view)> sink) { noticeSink_ = std::move(sink); }
+  void Notice(std::string_view text) {
+    if (noticeSink_) noticeSink_(text);
+  }
   // Runs after every scene load, where a front end frees assets the new scene does not use.
   void SetAfterLoad(std::function<void()> hook) { afterLoad_ = std::move(hook); }
 
@@ -112,6 +117,7 @@ class Engine {
   AudioOut* audio_ = nullptr;
   UrlOpener urlOpener_;
   LogSink logSink_;
+  std::function<void(std::string_view)> noticeSink_;
   std::function<void()> afterLoad_;
   bool redraw_ = true;
   bool quit_ = false;
