@@ -67,6 +67,8 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
        "bad.json: object 'n': unknown key 'buton'"},
       {"bad rect", Scene(std::string(kManagers) + R"(, {"name": "n", "rect": [0, 0, -5, 1]})"),
        "bad.json: object 'n': 'rect' must be [x, y, width, height] with width and height not negative"},
+      {"close button for an unknown view", Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"closes": "pnael"}})"),
+       "bad.json: object 'x': look 'closes' names an unknown object 'pnael'"},
       {"no name", Scene(std::string(kManagers) + R"(, {"rect": [0, 0, 5, 1]})"), "bad.json: objects[5]: an object needs a \"name\""},
       {"no scene name", R"({"objects": []})", "bad.json: top level: missing \"scene\" name"},
   };

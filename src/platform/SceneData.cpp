@@ -275,6 +275,8 @@ class Parser {
           else if (key == "outline") Color(where, v, def.look.outline);
           else if (key == "align" && v.is_string() && (v.str() == "top" || v.str() == "middle"))
             def.look.alignTop = v.str() == "top";
+          else if (key == "closes" && v.is_string()) closes_.emplace_back(data.objects.size(), std::string(v.str()));
+          else if (key == "escMenu" && v.is_boolean()) def.look.escMenu = v.boolean();
           else Problem(where, "bad look entry '" + std::string(key) + "'");
         }
       }
@@ -304,6 +306,15 @@ class Parser {
   }
 
   static std::string Where(const ObjectDef& def) { return "object '" + def.name + "'"; }
+
+  // A close button may name a view further down the file, so names resolve once all are read.
+  void ResolveCloses(SceneData& data, const std::unordered_map<std::string, int>& index) {
+    for (const auto& [id, view] : closes_) {
+      auto found = index.find(view);
+      if (found == index.end()) Problem(Where(data.objects[id]), "look 'closes' names an unknown object '" + view + "'");
+      else data.objects[id].look.closes = found->second;
+    }
+  }
 
   void ParseComponent(int objectId, J c, SceneData& data) {
     const std::string& owner = data.objects[objectId].name;
@@ -354,6 +365,7 @@ class Parser {
   const std::string& source_;
   const ComponentRegistry& registry_;
   std::vector<std::string> problems_;
+  std::vector<std::pair<std::size_t, std::string>> closes_;  // object, the view it closes
 };
 
 }  // namespace
@@ -398,6 +410,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& source,
     index.reserve(objects.size());
     for (std::size_t k = 0; k < objects.size(); ++k) p.Object(objects[k], data, index, comps);
   }
+  p.ResolveCloses(data, index);
   for (auto& [id, c] : comps) p.ParseComponent(id, c, data);
   if (!p.problems().empty()) throw DataError(std::move(p.problems()));
   return data;

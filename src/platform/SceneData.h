@@ -58,6 +58,10 @@ struct Look {
   bool silhouette = false;  // drawn tinted black, emoji included
   std::optional<std::uint32_t> outline;  // a border line in this colour
   bool alignTop = false;  // text at the top of its box instead of the middle
+  // Esc: this button closes the view `closes` (an object index, -1 for none) while that view is
+  // on screen; with no such view open, Esc presses the button marked escMenu.
+  int closes = -1;
+  bool escMenu = false;
 };
 
 struct ObjectDef {
