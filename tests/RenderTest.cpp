@@ -1,17 +1,157 @@
-// Every text of every scene, in every language, can be drawn: glyphs in the fonts, and the
-// wrapped text inside its box at the size the renderer ends up with.
+// Text as the window draws it: the face of the collection per language, line breaking, and every
+// text of every scene in every language drawable, readable and inside its box.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "GameHarness.h"
+#include "app/window/Fonts.h"
+#include "app/window/LineBreak.h"
 #include "app/window/TextCheck.h"
 #include "platform/Localization.h"
 
 namespace kakera::window {
 namespace {
 
-TEST(RenderText, EveryObjectOfEverySceneFitsInEveryLanguage) {
+constexpr const char* kLanguages[] = {"en", "ja", "ko", "zh-Hans", "zh-Hant", "es", "ru"};
+
+// Font library started for the test's own fonts.
+class TextFonts : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+  void TearDown() override { TTF_Quit(); }
+};
+
+// The same coverage: glyph shapes, whatever the colour of transparent pixels.
+bool SameShape(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_ARGB8888, 0);
+  bool same = ca && cb;
+  for (int y = 0; same && y < ca->h; ++y)
+    for (int x = 0; same && x < ca->w; ++x) {
+      std::uint32_t pa = 0, pb = 0;
+      std::memcpy(&pa, static_cast<char*>(ca->pixels) + y * ca->pitch + 4 * x, 4);
+      std::memcpy(&pb, static_cast<char*>(cb->pixels) + y * cb->pitch + 4 * x, 4);
+      same = (pa >> 24) == (pb >> 24);
+    }
+  SDL_FreeSurface(ca);
+  SDL_FreeSurface(cb);
+  return same;
+}
+
+// Ideographs whose forms differ between the Japanese, Korean, Simplified and Traditional faces.
+constexpr const char* kVariants = "门关写角画返骨直";
+
+TEST_F(TextFonts, EachLanguageDrawsWithItsFaceOfTheCollection) {
+  std::string logged;
+  Fonts fonts([&](std::string_view, std::string_view text) { logged += std::string(text) + "\n"; });
+  ASSERT_TRUE(fonts.hasTextFont()) << logged;
+  // Each face of the collection, opened directly, draws the variants once for comparison.
+  const std::string path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  std::map<std::string, SDL_Surface*> byFamily;
+  const SDL_Color white{255, 255, 255, 255};
+  for (long i = 0; i < 5; ++i) {
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 48, i);
+    ASSERT_TRUE(f) << path << " face " << i << ": " << TTF_GetError();
+    byFamily[TTF_FontFaceFamilyName(f)] = TTF_RenderUTF8_Blended(f, kVariants, white);
+    TTF_CloseFont(f);
+  }
+  struct Row {
+    const char* code;
+    const char* family;
+  };
+  // Switched back and forth in one Fonts: each change re-picks the face.
+  for (Row r : {Row{"zh-Hans", "Noto Sans CJK SC"}, Row{"ja", "Noto Sans CJK JP"}, Row{"zh-Hant", "Noto Sans CJK TC"},
+                Row{"ko", "Noto Sans CJK KR"}, Row{"zh-Hans", "Noto Sans CJK SC"}, Row{"en", "Noto Sans CJK JP"}}) {
+    EXPECT_TRUE(fonts.SetLanguage(r.code));
+    EXPECT_FALSE(fonts.SetLanguage(r.code)) << "the same language again changes nothing";
+    SDL_Surface* drawn = fonts.RenderLines(FittedText{48, {kVariants}, true}, white);
+    ASSERT_TRUE(drawn) << r.code;
+    std::string drewIt;
+    for (const auto& [family, s] : byFamily)
+      if (SameShape(drawn, s)) drewIt += (drewIt.empty() ? "" : ", ") + family;
+    EXPECT_EQ(drewIt, r.family) << r.code;
+    SDL_FreeSurface(drawn);
+  }
+  for (auto& [family, s] : byFamily) SDL_FreeSurface(s);
+  EXPECT_EQ(logged, "");
+}
+
+// Every code point is one unit wide: 10 px.
+int TenPerCodePoint(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xc0) != 0x80;
+  return 10 * n;
+}
+
+TEST(LineBreak, UnicodeRulesGreedyFillAndNoLoneLastCharacter) {
+  struct Case {
+    const char* language;
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+    bool fits;
+  };
+  const Case cases[] = {
+      // Closing punctuation stays with the character before it.
+      {"ja", "あいうえお、かきくけこ。", 50, {"あいうえ", "お、かきく", "けこ。"}, true},
+      {"zh-Hans", "一二三四，五六七八。", 40, {"一二三", "四，五六", "七八。"}, true},
+      // An opening bracket goes down with what it opens.
+      {"ja", "あいう（えお）かき", 40, {"あいう", "（えお）", "かき"}, true},
+      // Digits and Latin letters inside a Japanese sentence break like the rest.
+      {"ja", "この部屋のもう1つの錠を開けて", 60, {"この部屋のも", "う1つの錠を", "開けて"}, true},
+      // A lone last character takes one more from the line above.
+      {"ja", "あいうえおか", 50, {"あいうえ", "おか"}, true},
+      {"zh-Hant", "一二三四五六。", 50, {"一二三四", "五六。"}, true},
+      // Spaced scripts break at spaces, which go.
+      {"en", "open the other lock", 100, {"open the", "other lock"}, true},
+      {"ru", "открой другой замок", 100, {"открой", "другой", "замок"}, true},
+      // Newlines always break; a word wider than the line overflows alone.
+      {"en", "ab\ncd", 100, {"ab", "cd"}, true},
+      {"es", "un desbloqueo", 50, {"un", "desbloqueo"}, false},
+  };
+  for (const Case& c : cases) {
+    WrappedText w = WrapText(c.text, c.language, c.width, TenPerCodePoint);
+    EXPECT_EQ(w.lines, c.lines) << c.language << " '" << c.text << "' in " << c.width;
+    EXPECT_EQ(w.fits, c.fits) << c.language << " '" << c.text << "'";
+  }
+}
+
+TEST(LineBreak, TheCheckedPunctuation) {
+  using namespace std::literals;
+  for (char32_t cp : U"，、。）」,."sv) EXPECT_TRUE(NoLineStart(cp)) << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : U"（「("sv) EXPECT_TRUE(NoLineEnd(cp)) << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : U"あ门a1"sv) EXPECT_FALSE(NoLineStart(cp) || NoLineEnd(cp)) << static_cast<std::uint32_t>(cp);
+}
+
+// Texts the game sets while it runs, beyond the localised labels: every dial face of every lock,
+// the fragment count and the advertisement's countdown.
+void CheckRuntimeTexts(const TextCheck& check, const Scene& scene, const char* code, float scale,
+                       std::ostream& problems) {
+  auto checkAs = [&](int id, const std::string& picture, const std::string& label) {
+    Node node = scene.nodes[id];
+    node.picture = picture;
+    node.label = label;
+    for (const TextProblem& p : check.Check(node, code, scale))
+      problems << scene.name << " " << code << " x" << scale << " " << p.object << ": " << p.problem << '\n';
+  };
+  for (const ComponentDef& comp : scene.data->components)
+    for (const auto& [field, pictures] : comp.lists) {
+      if (!field.ends_with("buttonPicture")) continue;
+      auto images = comp.lists.find(field.substr(0, field.size() - 7) + "_0");
+      ASSERT_NE(images, comp.lists.end()) << field << " has no dial images";
+      for (const std::string& image : images->second)
+        for (const std::string& picture : pictures) checkAs(scene.Find(image), picture, "");
+    }
+  for (auto [name, last] : {std::pair{"KakeraValue", 20}, std::pair{"AdCountdown01", 5}})
+    if (int id = scene.Find(name); id >= 0)
+      for (int n = 0; n <= last; ++n) checkAs(id, "", std::to_string(n));
+}
+
+TEST(RenderText, EveryTextOfEverySceneIsReadableAndFitsInEveryLanguage) {
   TextCheck check;
   ASSERT_EQ(check.fontError(), "") << "the text checks need the game's fonts (fonts-noto-cjk, fonts-noto-color-emoji)";
   std::ostringstream problems;
@@ -20,19 +160,53 @@ TEST(RenderText, EveryObjectOfEverySceneFitsInEveryLanguage) {
     Engine& engine = *h.engine;
     Localization& loc = Localization::Of(engine);
     loc.Initialize();
-    for (const char* code : {"en", "ja", "ko", "zh-Hans", "zh-Hant", "es", "ru"}) {
+    for (const char* code : kLanguages) {
       const LocaleLanguage* lang = nullptr;
       for (const LocaleLanguage& l : loc.Languages())
         if (l.code == code) lang = &l;
       ASSERT_TRUE(lang) << "no language with code " << code << " in data/locale";
       loc.SetCurrentLanguage(lang->name);
       ASSERT_EQ(loc.CurrentLanguage(), lang->name);
-      // Hidden dialogs and close-ups count too: they are relabelled with the rest.
-      for (const TextProblem& p : check.Check(engine.scene(), true))
-        problems << sceneName << " " << code << " " << p.object << ": " << p.problem << '\n';
+      // The full canvas, and the default window at half its size, where rounding differs.
+      for (float scale : {1.0f, 0.5f}) {
+        // Hidden dialogs and close-ups count too: they are relabelled with the rest.
+        for (const TextProblem& p : check.Check(engine.scene(), code, true, scale))
+          problems << sceneName << " " << code << " x" << scale << " " << p.object << ": " << p.problem << '\n';
+        CheckRuntimeTexts(check, engine.scene(), code, scale, problems);
+      }
     }
   }
   EXPECT_EQ(problems.str(), "");
+}
+
+// The check itself: a text below the minimum, closing punctuation forced to a line start, and
+// a box too small even at the minimum are each reported.
+TEST(RenderText, TheCheckReportsSmallTextAndBadBreaks) {
+  TextCheck check;
+  ASSERT_EQ(check.fontError(), "");
+  ObjectDef def;
+  def.name = "probe";
+  def.rect = Rect{0, 0, 600, 400};
+  Node node;
+  node.def = &def;
+  node.rect = def.rect;
+  node.label = "あいうえお";
+  EXPECT_TRUE(check.Check(node, "ja").empty());
+  def.look.fontSize = 24;
+  std::vector<TextProblem> small = check.Check(node, "ja");
+  ASSERT_EQ(small.size(), 1u);
+  EXPECT_NE(small[0].problem.find("font size 24 is below the readable minimum 32"), std::string::npos) << small[0].problem;
+  def.look.fontSize = 40;
+  node.label = "あいうえお\n。かきくけこ";  // a newline forces the break before the full stop
+  std::vector<TextProblem> start = check.Check(node, "ja");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_NE(start[0].problem.find("line 2 '。かきくけこ' starts with closing punctuation"), std::string::npos)
+      << start[0].problem;
+  node.rect.h = 20;
+  std::vector<TextProblem> tall = check.Check(node, "ja");
+  ASSERT_FALSE(tall.empty());
+  EXPECT_NE(tall[0].problem.find("overflows its box even at the smallest size (2 lines at 32 px"), std::string::npos)
+      << tall[0].problem;
 }
 
 }  // namespace

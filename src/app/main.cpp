@@ -9,6 +9,7 @@
 
 #ifdef KAKERA_WINDOW
 #include "app/window/Offscreen.h"
+#include "app/window/TextLanguage.h"
 #include "app/window/Window.h"
 #endif
 #include "platform/Engine.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   if (!run.screenshot.empty()) {
 #ifdef KAKERA_WINDOW
     return RunHeadless(run, options, registry, std::cerr, [&run](Engine& engine) {
-      return window::WriteScreenshot(engine.scene(), run.screenshot, run.screenshotW, run.screenshotH, std::cerr);
+      return window::WriteScreenshot(engine.scene(), run.screenshot, run.screenshotW, run.screenshotH, std::cerr,
+                                     window::TextLanguage(engine));
     });
 #else
     std::cerr << "kakera: this build has no renderer for --screenshot\n";

@@ -130,11 +130,12 @@ TextBox TextBoxFor(const Node& node, bool withEmoji, float canvasScale) {
   constexpr float kMaxDefaultFont = 120;  // canvas units
   const Look& look = node.def->look;
   // Size and wrap follow the authored rect; a cosmetic scale only stretches the result.
-  float w = node.rect.w, h = node.rect.h * (withEmoji ? 1 - kEmojiShare : 1);
+  float w = node.rect.w, h = node.rect.h * (withEmoji ? 1 - EmojiShare(node.rect.h) : 1);
   // Unsized text fits its rect's height, but a label on a full-screen object stays readable.
   float size = look.fontSize > 0 ? look.fontSize : std::min(h * 0.5f, kMaxDefaultFont);
   TextBox box;
-  box.px = std::max(1, static_cast<int>(std::lround(size * canvasScale)));
+  box.minPx = std::max(1, static_cast<int>(std::lround(kMinTextUnits * canvasScale)));
+  box.px = std::max(box.minPx, static_cast<int>(std::lround(size * canvasScale)));
   box.wrap = std::max(1, static_cast<int>(w * canvasScale * 0.94f));
   box.maxH = h * canvasScale;
   box.top = look.alignTop;

@@ -1,5 +1,6 @@
 // Where the canvas and its objects land on screen, and which object Esc presses. No SDL here.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,16 +49,25 @@ struct Content {
 };
 Content ContentOf(const Node& node);
 // Where and how big text is drawn, in output pixels at a canvas scale: the starting size, the
-// wrap width, the height it must fit in (shrinking from `px` down to kMinTextPx), and whether
-// it sits at the top of its box.
-constexpr int kMinTextPx = 8;
-constexpr float kEmojiShare = 0.68f;  // of the height, when an object has an emoji and a text
+// smallest it may shrink to while it does not fit, the wrap width, the height it must fit in,
+// and whether it sits at the top of its box.
+constexpr float kMinTextUnits = 32;  // canvas units: 16 px on a 540 px wide window
+// Of an object with an emoji and a text, the share of its height the emoji takes; less where
+// the text would get less than one line at the minimum size (the font's lines are 1.45 em, and
+// rounding at small scales takes a little more).
+constexpr float kEmojiShare = 0.68f;
+constexpr float kMinLabelBand = kMinTextUnits * 1.6f;
+inline float EmojiShare(float authoredH) {
+  return authoredH > kMinLabelBand ? std::min(kEmojiShare, 1 - kMinLabelBand / authoredH) : 0.5f;
+}
 struct TextBox {
   int px = 0;
+  int minPx = 1;
   int wrap = 0;
   float maxH = 0;
   bool top = false;
 };
+// Text is never smaller than kMinTextUnits: a smaller authored size is drawn at the minimum.
 TextBox TextBoxFor(const Node& node, bool withEmoji, float canvasScale);
 // The next size down while text does not fit.
 inline int SmallerTextPx(int px) { return static_cast<int>(px * 0.85f); }

@@ -51,10 +51,14 @@ std::uint32_t Offscreen::Pixel(int x, int y) const {
   return argb & 0xffffffu;
 }
 
-int WriteScreenshot(const Scene& scene, const std::string& path, int w, int h, std::ostream& err) {
+int WriteScreenshot(const Scene& scene, const std::string& path, int w, int h, std::ostream& err,
+                    std::string_view language) {
   // A missing font is said but not fatal: the picture still shows the shapes.
   Offscreen shot(w, h, [&](std::string_view level, std::string_view text) { err << level << ": " << text << '\n'; });
-  if (shot.ok()) shot.Draw(scene);
+  if (shot.ok()) {
+    shot.SetLanguage(language);
+    shot.Draw(scene);
+  }
   if (!shot.ok() || !shot.SavePng(path)) {
     err << "kakera: screenshot: " << shot.error() << '\n';
     return 1;

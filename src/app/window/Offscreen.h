@@ -22,6 +22,7 @@ class Offscreen {
   bool ok() const { return renderer_ != nullptr; }
   const std::string& error() const { return error_; }
   void Draw(const Scene& scene, bool highlightTappable = false);
+  void SetLanguage(std::string_view code) { renderer_->SetLanguage(code); }
   bool SavePng(const std::string& path);
   // 0xRRGGBB of an output pixel, for tests.
   std::uint32_t Pixel(int x, int y) const;
@@ -35,7 +36,9 @@ class Offscreen {
   std::string error_;
 };
 
-// --screenshot: the engine's current scene as a PNG of w x h. Returns the exit status.
-int WriteScreenshot(const Scene& scene, const std::string& path, int w, int h, std::ostream& err);
+// --screenshot: the engine's current scene as a PNG of w x h, its texts in `language`. Returns
+// the exit status.
+int WriteScreenshot(const Scene& scene, const std::string& path, int w, int h, std::ostream& err,
+                    std::string_view language = {});
 
 }  // namespace kakera::window

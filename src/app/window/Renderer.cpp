@@ -263,14 +263,14 @@ void Renderer::DrawNode(const Node& node, const Placed& p, std::pair<std::size_t
   const bool both = !content.emoji.empty() && !content.text.empty();
   if (!content.emoji.empty()) {
     SDL_FRect emojiArea = area;
-    if (both) emojiArea.h = area.h * kEmojiShare;
+    if (both) emojiArea.h = area.h * EmojiShare(node.rect.h);
     DrawEmoji(content.emoji, emojiArea, p.scale, p.alpha, black);
   }
   if (!content.text.empty()) {
     SDL_FRect textArea = area;
     if (both) {
-      textArea.y += area.h * kEmojiShare;
-      textArea.h -= area.h * kEmojiShare;
+      textArea.y += area.h * EmojiShare(node.rect.h);
+      textArea.h -= area.h * EmojiShare(node.rect.h);
     }
     std::uint32_t rgba = look.textColor.value_or(0xffffffffu);
     DrawText(content.text, TextBoxFor(node, both, box_.scale), black ? Black(rgba) : rgba, textArea, p.scale,
@@ -330,7 +330,7 @@ void Renderer::Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool bl
 void Renderer::DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area,
                         float scale, float alpha) {
   const SDL_Color color{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), 255};
-  std::string key = std::to_string(box.px);
+  std::string key = std::to_string(box.px) + ":" + std::to_string(box.minPx);
   for (unsigned part : {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgba >> 8)})
     key.append(":").append(std::to_string(part));
   key.append(":t:").append(text);

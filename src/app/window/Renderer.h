@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ class Renderer {
   // For a software renderer: the surface it draws into (looked up each frame; a window's changes
   // with its size). Fills then write the pixels themselves, several times faster.
   void SetDirectTarget(std::function<SDL_Surface*()> target) { directTarget_ = std::move(target); }
+  // The texts' language ("ja", "zh-Hans"): their face and line breaks. Cheap when unchanged.
+  void SetLanguage(std::string_view code) {
+    if (fonts_.SetLanguage(code)) DropCache();
+  }
   // Frees every cached text and emoji texture (a new scene, or lost render targets).
   void DropCache();
 

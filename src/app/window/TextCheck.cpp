@@ -6,6 +6,7 @@
 
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
+#include "app/window/LineBreak.h"
 #include "platform/Utf8.h"
 
 namespace kakera::window {
@@ -35,6 +36,23 @@ std::string MissingGlyphs(const std::string& s, Has has) {
   return missing;
 }
 
+std::vector<std::uint32_t> CodePoints(const std::string& s) {
+  std::vector<std::uint32_t> out;
+  int bytes = 0;
+  for (std::size_t at = 0; at < s.size(); at += static_cast<std::size_t>(bytes)) {
+    std::uint32_t cp = DecodeUtf8(s, at, bytes);
+    if (bytes == 0) break;
+    out.push_back(cp);
+  }
+  return out;
+}
+
+std::string Number(float v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
 }  // namespace
 
 struct TextCheck::Impl {
@@ -61,35 +79,52 @@ TextCheck::~TextCheck() {
 
 const std::string& TextCheck::fontError() const { return impl_->fontError; }
 
-std::vector<TextProblem> TextCheck::Check(const Scene& scene, bool everyObject, float canvasScale) const {
+std::vector<TextProblem> TextCheck::Check(const Scene& scene, std::string_view language, bool everyObject,
+                                          float canvasScale) const {
+  std::vector<TextProblem> out;
+  for (std::size_t id = 0; id < scene.nodes.size(); ++id) {
+    if (!everyObject && !scene.Visible(static_cast<int>(id))) continue;
+    std::vector<TextProblem> found = Check(scene.nodes[id], language, canvasScale);
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+
+std::vector<TextProblem> TextCheck::Check(const Node& node, std::string_view language, float canvasScale) const {
   std::vector<TextProblem> out;
   if (!impl_->fonts) return out;
   Fonts& fonts = *impl_->fonts;
-  for (std::size_t id = 0; id < scene.nodes.size(); ++id) {
-    const Node& node = scene.nodes[id];
-    if (!everyObject && !scene.Visible(static_cast<int>(id))) continue;
-    Content c = ContentOf(node);
-    auto report = [&](std::string what) { out.push_back(TextProblem{node.name(), std::move(what)}); };
-    if (!c.emoji.empty())
-      if (std::string m = MissingGlyphs(c.emoji, [&](std::uint32_t cp) { return fonts.EmojiHasGlyph(cp); }); !m.empty())
-        report("emoji '" + c.emoji + "': no glyph for " + m);
-    if (c.text.empty()) continue;
-    if (std::string m = MissingGlyphs(c.text, [&](std::uint32_t cp) { return fonts.TextHasGlyph(cp); }); !m.empty()) {
-      report("'" + c.text + "': no glyph for " + m);
-      continue;
-    }
-    TextBox box = TextBoxFor(node, !c.emoji.empty(), canvasScale);
-    bool fits = false;
-    SDL_Surface* s = fonts.RenderFitted(c.text, box, SDL_Color{255, 255, 255, 255}, &fits);
-    if (!s) {
-      report("'" + c.text + "': cannot be drawn: " + TTF_GetError());
-      continue;
-    }
-    if (!fits)
-      report("'" + c.text + "': overflows its box or breaks a word even at the smallest size (" +
-             std::to_string(s->w) + "x" + std::to_string(s->h) + " px in " + std::to_string(box.wrap) + "x" +
-             std::to_string(static_cast<int>(box.maxH)) + ")");
-    SDL_FreeSurface(s);
+  fonts.SetLanguage(language);
+  Content c = ContentOf(node);
+  auto report = [&](std::string what) { out.push_back(TextProblem{node.name(), std::move(what)}); };
+  if (!c.emoji.empty())
+    if (std::string m = MissingGlyphs(c.emoji, [&](std::uint32_t cp) { return fonts.EmojiHasGlyph(cp); }); !m.empty())
+      report("emoji '" + c.emoji + "': no glyph for " + m);
+  if (c.text.empty()) return out;
+  if (std::string m = MissingGlyphs(c.text, [&](std::uint32_t cp) { return fonts.TextHasGlyph(cp); }); !m.empty()) {
+    report("'" + c.text + "': no glyph for " + m);
+    return out;
+  }
+  if (float size = node.def->look.fontSize; size > 0 && size < kMinTextUnits)
+    report("'" + c.text + "': font size " + Number(size) + " is below the readable minimum " + Number(kMinTextUnits));
+  TextBox box = TextBoxFor(node, !c.emoji.empty(), canvasScale);
+  FittedText fitted = fonts.Fit(c.text, box);
+  if (fitted.lines.empty()) {
+    report("'" + c.text + "': cannot be drawn: " + TTF_GetError());
+    return out;
+  }
+  if (!fitted.fits)
+    report("'" + c.text + "': overflows its box even at the smallest size (" + std::to_string(fitted.lines.size()) +
+           " lines at " + std::to_string(fitted.px) + " px in " + std::to_string(box.wrap) + "x" +
+           std::to_string(static_cast<int>(box.maxH)) + ")");
+  // Lines after the first may not open with closing punctuation, nor lines before the last end
+  // with opening: whatever broke them.
+  for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+    std::vector<std::uint32_t> cps = CodePoints(fitted.lines[i]);
+    if (cps.empty()) continue;
+    const std::string where = "': line " + std::to_string(i + 1) + " '" + fitted.lines[i] + "'";
+    if (i > 0 && NoLineStart(cps.front())) report("'" + c.text + where + " starts with closing punctuation");
+    if (i + 1 < fitted.lines.size() && NoLineEnd(cps.back())) report("'" + c.text + where + " ends with an opening bracket");
   }
   return out;
 }

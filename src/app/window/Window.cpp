@@ -19,6 +19,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
 #include "app/window/Renderer.h"
+#include "app/window/TextLanguage.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/UrlOpener.h"
@@ -162,6 +163,7 @@ class Loop {
       if (engine_.ConsumeRedraw()) dirty_ = true;
       bool shoot = shot_ && played_ >= shot_->after;
       if (dirty_ || shoot) {
+        renderer_.SetLanguage(TextLanguage(engine_));
         renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2);
         if (shoot) {
           bool saved = SaveFrame(sdl_, shot_->path);

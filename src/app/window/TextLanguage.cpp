@@ -1,0 +1,15 @@
+#include "app/window/TextLanguage.h"
+
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+
+namespace kakera::window {
+
+std::string TextLanguage(Engine& engine) {
+  const Localization& loc = Localization::Of(engine);
+  for (const LocaleLanguage& l : loc.Languages())
+    if (l.name == loc.CurrentLanguage()) return l.code;
+  return {};
+}
+
+}  // namespace kakera::window
