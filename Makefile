@@ -98,20 +98,30 @@ SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
 SHOT_LANGS := en ja
 # Close-ups with their clues, reached from a new game (English).
 CLUE_VIEWS := clue-fruit clue-painting clue-windows clue-blinds clue-blackboard
+# A hint in the languages written with ideographs, each in its own face.
+HINT_LANGS := ja zh-Hans zh-Hant
 SHOT_SIZE ?= 540x960
+# The game that draws them; another build's: make -o build screenshots SHOT_BIN=build/x/kakera
+SHOT_BIN ?= ./build/release/kakera
 screenshots: build
 	@set -e; tmp=$$(mktemp -d); trap 'rm -rf "$$tmp"' EXIT; \
 	for lang in $(SHOT_LANGS); do for view in $(SHOT_VIEWS); do \
 	  rm -rf "$$tmp/save"; \
-	  ./build/release/kakera --screenshot docs/screenshots/$$view-$$lang.png --screenshot-size $(SHOT_SIZE) \
+	  $(SHOT_BIN) --screenshot docs/screenshots/$$view-$$lang.png --screenshot-size $(SHOT_SIZE) \
 	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/$$view.script; \
 	  echo "docs/screenshots/$$view-$$lang.png"; \
 	done; done; \
 	for clue in $(CLUE_VIEWS); do \
 	  rm -rf "$$tmp/save"; \
-	  ./build/release/kakera --screenshot docs/screenshots/$$clue.png --screenshot-size $(SHOT_SIZE) \
+	  $(SHOT_BIN) --screenshot docs/screenshots/$$clue.png --screenshot-size $(SHOT_SIZE) \
 	    --save-dir "$$tmp/save" --start-scene GameScene --script docs/screenshots/scripts/$$clue.script; \
 	  echo "docs/screenshots/$$clue.png"; \
+	done; \
+	for lang in $(HINT_LANGS); do \
+	  rm -rf "$$tmp/save"; \
+	  $(SHOT_BIN) --screenshot docs/screenshots/hint-$$lang.png --screenshot-size $(SHOT_SIZE) \
+	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/hint.script; \
+	  echo "docs/screenshots/hint-$$lang.png"; \
 	done
 
 # PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
