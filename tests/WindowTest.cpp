@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <cstring>
 
 #include <cstdio>
@@ -9,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/window/EscapeKey.h"
+#include "app/window/Hover.h"
+#include "app/window/Icon.h"
 #include "app/window/Layout.h"
 #include "app/window/Offscreen.h"
+#include "app/window/Renderer.h"
 #include "platform/Errors.h"
 
 namespace kakera::window {
@@ -69,26 +75,56 @@ class TreeScene {
   std::vector<ObjectDef> defs_;
 };
 
-TEST(WindowLayout, EscapePressesTheTopmostVisibleCloseLikeButton) {
-  TreeScene t({
-      {"room", -1, {}, "PushButton_BackRoom"},
-      {"dialog", -1, {}, "PushButton_CloseDialog"},
-      {"dialogInner", 1, {}, "PushButton_ClearAnswer"},  // a child draws above its parent
-      {"dialogOk", 1, {}, "PushButton_Ok"},              // later, but closes nothing
-      {"popup", -1, {}, ""},
-      {"popupCancel", 4, {}, "PushButton_Cancel"},
-      {"overlay", -1, {}, "PushButton_OpenMenu"},  // topmost of all, not close-like
-  });
-  t["popup"].activeSelf = false;  // hides its child's button too
-  EXPECT_EQ(t.Escape(), "dialogInner");
-  t["popup"].activeSelf = true;
-  EXPECT_EQ(t.Escape(), "popupCancel");  // a later root is above
-  t["popup"].activeSelf = false;
-  t["dialogInner"].activeSelf = false;
-  EXPECT_EQ(t.Escape(), "dialog");
-  t["dialog"].activeSelf = false;
-  EXPECT_EQ(t.Escape(), "room");
-  t["room"].activeSelf = false;
+// Room 1 with its menu button, a close-up with its close button, a closet whose name only
+// sounds like closing, and the privacy form over everything.
+class EscapeScene : public ::testing::Test {
+ protected:
+  EscapeScene()
+      : t({
+            {"room", -1, {0, 0, 1080, 1920}, ""},
+            {"menuButton", 0, {900, 40, 140, 140}, "PushButton_Menu"},
+            {"room01Closet01", 0, {100, 600, 300, 600}, "PushButton_Closet"},
+            {"closeUp", -1, {0, 200, 1080, 1400}, "(blocks)"},
+            {"closeUpClose", 3, {880, 20, 160, 160}, "PushButton_CloseUp"},
+            {"closeUpClose01", 3, {100, 900, 200, 200}, "PushButton_Prop"},  // a prop, closes nothing
+            {"form", -1, {0, 0, 1080, 1920}, "(blocks)"},
+            {"formDismiss", 6, {340, 1500, 400, 160}, "PushButton_Dismiss"},
+        }) {
+    t.look("menuButton").escMenu = true;
+    t.look("closeUpClose").closes = t.scene.Find("closeUp");
+    t.look("formDismiss").closes = t.scene.Find("form");
+    t["closeUp"].activeSelf = false;
+    t["form"].activeSelf = false;
+  }
+  TreeScene t;
+};
+
+TEST_F(EscapeScene, NothingOpenTakesTheMenu) { EXPECT_EQ(t.Escape(), "menuButton"); }
+
+TEST_F(EscapeScene, AnOpenCloseUpTakesItsClose) {
+  t["closeUp"].activeSelf = true;
+  EXPECT_EQ(t.Escape(), "closeUpClose");
+}
+
+TEST_F(EscapeScene, ThePrivacyFormTakesItsDismissOverAnything) {
+  t["closeUp"].activeSelf = true;
+  t["form"].activeSelf = true;
+  EXPECT_EQ(t.Escape(), "formDismiss");
+}
+
+TEST_F(EscapeScene, OnlyWhatATapReachesCounts) {
+  // A close whose view is not on screen is no target, even while the button itself shows.
+  t.look("closeUpClose").closes = t.scene.Find("form");
+  t["closeUp"].activeSelf = true;
+  EXPECT_EQ(t.Escape(), "menuButton");
+  t.look("closeUpClose").closes = t.scene.Find("closeUp");
+  // A cover over the close-up's close (a message on top) takes the tap, so Esc does nothing.
+  t["form"].activeSelf = true;
+  t["formDismiss"].activeSelf = false;
+  EXPECT_EQ(t.Escape(), "none");
+  t["form"].activeSelf = false;
+  t["closeUp"].activeSelf = false;
+  t["menuButton"].activeSelf = false;
   EXPECT_EQ(t.Escape(), "none");
 }
 
@@ -110,6 +146,32 @@ TEST(WindowLayout, TappableObjectsAreTheButtonsAHitTestReaches) {
   t["cover"].activeSelf = false;  // hidden covers block nothing
   EXPECT_EQ(t.Names(TappableObjects(t.scene)),
             (std::vector<std::string>{"open", "covered", "half", "underSign"}));
+}
+
+TEST(WindowLayout, TheHoverIsWhatATapAtThePointerWouldPress) {
+  TreeScene t({
+      {"room", -1, {0, 0, 1080, 1920}, ""},
+      {"door", 0, {100, 100, 300, 300}, "PushButton_Door"},
+      {"sign", 0, {500, 100, 300, 300}, ""},
+      {"cover", -1, {0, 1000, 1080, 920}, "(blocks)"},
+      {"underCover", 0, {100, 1200, 300, 300}, "PushButton_Hidden"},
+  });
+  struct Case {
+    float x, y;
+    const char* hovered;
+  } cases[] = {
+      {250, 250, "door"},         // a button
+      {650, 250, "none"},         // drawn, but it takes no tap
+      {250, 1350, "none"},        // the cover takes the tap, and does nothing with it
+      {900, 700, "none"},         // the bare room
+  };
+  for (const Case& c : cases) {
+    int id = HoverTarget(t.scene, std::pair{c.x, c.y});
+    EXPECT_EQ(id < 0 ? "none" : t.scene.nodes[id].name(), c.hovered) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(HoverTarget(t.scene, std::nullopt), -1) << "in the bars";
+  t["cover"].activeSelf = false;
+  EXPECT_EQ(t.Names({HoverTarget(t.scene, std::pair{250.0f, 1350.0f})}), std::vector<std::string>{"underCover"});
 }
 
 TEST(WindowLayout, APictureShowsAsTextSwatchOrEmojiByItsLastPart) {
@@ -188,6 +250,73 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
   EXPECT_NE(out.Pixel(300, 485), plainShadow) << "the tappable silhouette is framed";
   EXPECT_EQ(out.Pixel(135, 850), plainCover) << "nothing shows through the cover";
   EXPECT_EQ(out.Pixel(135, 120), 0x20c040u) << "no button, no frame";
+}
+
+// The window's own drawing over the canvas, on a software renderer in memory.
+class Overlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface_);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(sdl_) << SDL_GetError();
+    fonts_ = std::make_unique<Fonts>([](std::string_view, std::string_view) {});
+    renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    fonts_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    TTF_Quit();
+  }
+  void Flush() { SDL_RenderFlush(sdl_); }
+  std::uint32_t Pixel(int x, int y) const {
+    std::uint32_t argb = 0;
+    std::memcpy(&argb, static_cast<const char*>(surface_->pixels) + y * surface_->pitch + 4 * x, 4);
+    return argb & 0xffffffu;
+  }
+  static int Grey(std::uint32_t rgb) { return static_cast<int>((rgb >> 16 & 0xff) + (rgb >> 8 & 0xff) + (rgb & 0xff)) / 3; }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(Overlay, TheHoveredObjectIsBrighterAndFramedAndNothingElseChanges) {
+  TreeScene t({
+      {"bg", -1, {0, 0, 1080, 1920}, ""},
+      {"door", 0, {100, 100, 400, 400}, "PushButton_Door"},
+  });
+  t.look("bg").color = 0x303030ffu;
+  t.look("door").color = 0x2040a0ffu;
+  renderer_->Draw(t.scene);
+  renderer_->DrawHover(t.scene, -1);
+  Flush();
+  const std::uint32_t inside = Pixel(150, 150), outside = Pixel(400, 600);
+  renderer_->Draw(t.scene);
+  renderer_->DrawHover(t.scene, t.scene.Find("door"));
+  Flush();
+  EXPECT_GT(Grey(Pixel(150, 150)), Grey(inside)) << std::hex << Pixel(150, 150) << " over " << inside;
+  EXPECT_GT(Grey(Pixel(51, 150)), Grey(inside) + 100) << "a light frame on its edge";
+  EXPECT_EQ(Pixel(400, 600), outside);
+}
+
+TEST_F(Overlay, TheNoticeShowsItsTextInABandNearTheBottom) {
+  TreeScene t({{"bg", -1, {0, 0, 1080, 1920}, ""}});
+  t.look("bg").color = 0xe0e0e0ffu;
+  renderer_->Draw(t.scene);
+  renderer_->DrawNotice("Progress could not be saved: the disk is full");
+  Flush();
+  // The band spans y 780..890 of this 540x960 picture; above it the canvas shows as it was.
+  EXPECT_EQ(Pixel(270, 300), 0xe0e0e0u);
+  EXPECT_LT(Grey(Pixel(40, 835)), 0x40) << "the band's dark fill";
+  int light = 0;
+  for (int y = 785; y < 885; ++y)
+    for (int x = 60; x < 480; ++x) light += Grey(Pixel(x, y)) > 0xc0;
+  EXPECT_GT(light, 200) << "the text's pixels";
 }
 
 // Fills leave out what a later opaque rectangle covers; the pieces left must tile the rest.
@@ -375,6 +504,69 @@ TEST(WindowScreenshot, ShowsTheCanvasLetterboxedWithItsObjects) {
     EXPECT_EQ(b.Pixel(300, 75), 0xe03020u) << c.how << ": the box at the canvas's top left";
     EXPECT_EQ(b.Pixel(100, 300), 0x000000u) << c.how << ": left bar";
     EXPECT_EQ(b.Pixel(700, 300), 0x000000u) << c.how << ": right bar";
+  }
+}
+
+TEST(WindowIcon, TheGamesSvgIconIsFoundBesideItsDataAndReads) {
+  namespace fs = std::filesystem;
+  // The build's data is a link to the source tree's; an install puts data and icon under share/.
+  auto found = FindIcon(fs::path(KAKERA_BINARY).parent_path() / "data");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, fs::weakly_canonical(fs::path(KAKERA_SOURCE_DIR) / "dist/kakera.svg"));
+  const fs::path share = fs::path(::testing::TempDir()) / "kakera_icon_test/share";
+  fs::remove_all(share.parent_path());
+  fs::create_directories(share / "kakera/data");
+  fs::create_directories(share / "icons/hicolor/scalable/apps");
+  fs::copy_file(*found, share / "icons/hicolor/scalable/apps/kakera.svg");
+  EXPECT_EQ(FindIcon(share / "kakera/data"), share / "icons/hicolor/scalable/apps/kakera.svg");
+  EXPECT_FALSE(FindIcon(share.parent_path() / "elsewhere/data"));
+  SDL_Surface* icon = IMG_Load(found->c_str());
+  ASSERT_TRUE(icon) << "SDL_image reads no SVG: " << IMG_GetError();
+  EXPECT_GE(icon->w, 32);
+  SDL_FreeSurface(icon);
+}
+
+// The real window under a display-less video driver, ended by SIGTERM as a desktop session
+// ends it: the quit saves, ends at once, and says nothing on standard error unless asked.
+struct Ended {
+  int status = -1;
+  long ms = -1;  // from the signal to the exit
+  std::string out;
+};
+
+Ended RunWindowThenTerminate(const std::string& args, double seconds) {
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " KAKERA_BINARY " " + args +
+                          " 2>&1 & pid=$!; sleep " + std::to_string(seconds) +
+                          "; t0=$(date +%s%N); kill -TERM $pid; wait $pid; st=$?; t1=$(date +%s%N);"
+                          " echo \"@ $st $(( (t1 - t0) / 1000000 ))\"";
+  Ended e;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return e;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) e.out += buf;
+  pclose(p);
+  auto at = e.out.rfind("@ ");
+  if (at != std::string::npos && std::sscanf(e.out.c_str() + at, "@ %d %ld", &e.status, &e.ms) == 2) e.out.resize(at);
+  return e;
+}
+
+TEST(WindowQuit, SigtermSavesTheGameAtOnceAndQuietly) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "kakera_window_quit";
+  for (bool verbose : {false, true}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Ended e = RunWindowThenTerminate("--start-scene GameScene --save-dir " + dir.string() + (verbose ? " --verbose" : ""),
+                                     1.0);
+    if (e.out.find("cannot open a window") != std::string::npos) GTEST_SKIP() << "no video driver here";
+    EXPECT_EQ(e.status, 0) << e.out;
+    EXPECT_GE(e.ms, 0);
+    EXPECT_LT(e.ms, 1000) << "the quit must end within a second";
+    EXPECT_TRUE(fs::exists(dir / "AutoSave.es3")) << "the quit saves\n" << e.out;
+    if (verbose)
+      EXPECT_NE(e.out.find("info: Quit\n"), std::string::npos) << e.out;
+    else
+      EXPECT_EQ(e.out, "") << "informational lines only with --verbose";
   }
 }
 

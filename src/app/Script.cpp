@@ -132,7 +132,8 @@ std::string ScriptRunner::Step(const ScriptLine& l) {
   if (l.cmd == "set") return Set(a[0], a[1]);
   if (l.cmd == "expect") return Expect(l);
   if (l.cmd == "dump") return Dump(a[0]);
-  engine_.Quit();  // "quit"
+  Idle(kQuitSettleSeconds);  // "quit"
+  engine_.Quit();
   return {};
 }
 

@@ -31,6 +31,10 @@ int CentreHit(const Scene& scene, int id);
 // press at this moment.
 std::vector<int> ReachableButtons(const Scene& scene);
 
+// A quit first lets pending steps run, at most this much game time, so that the game's quit save
+// never holds half a chain. Frames cost microseconds: the window's quit still ends at once.
+inline constexpr double kQuitSettleSeconds = 10;
+
 // Plays script lines against a started engine.
 class ScriptRunner {
  public:

@@ -64,6 +64,7 @@ class GameManager : public ComponentOf<GameManager> {
   void OnSceneStart() override;
   void OnSceneStarted() override;
   void Update() override;  // the rewarded-hint check (Hints.cpp)
+  void OnQuit() override;  // the quit save (StartupExit.cpp)
 
   // Start-up and exits.
   void ItemReturn01();

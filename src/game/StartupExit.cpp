@@ -86,6 +86,16 @@ void GameManager::AutoSave00() {
   SaveProgressNow();
 }
 
+// Quitting keeps the progress as going back to the title does. The front ends let running steps
+// finish first; a chain still running then would be saved half done, so the last save stays.
+void GameManager::OnQuit() {
+  if (ChainEnd() >= 0) {
+    engine().Log("warning", "GameManager: a chain still runs at quit; progress since the last save is not kept");
+    return;
+  }
+  SaveProgressNow();
+}
+
 void GameManager::LoadTitle01() {
   for (const PendingStep& p : engine().scene().scheduler.Unordered())
     if (p.comp == this && p.handler->name == "AutoSave00") return Schedule("LoadTitle01", 0.1);

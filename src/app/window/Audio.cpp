@@ -51,10 +51,19 @@ void MixerAudio::Open() {
   music_ = Chunk(musicPcm_);
   ApplyVolumes();
   if (music_) Mix_PlayChannel(kMusicChannel, music_, -1);
+  if (paused_) Mix_Pause(-1);
+}
+
+void MixerAudio::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!open_) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
 }
 
 void MixerAudio::PlayClip(std::string_view clip) {
-  if (!open_) return;
+  if (!open_ || paused_) return;
   // Overlapping plays each take a free channel; with none free the play is dropped.
   if (Mix_Chunk* c = chunks_[static_cast<std::size_t>(SoundForClip(clip))]) Mix_PlayChannel(-1, c, 0);
 }

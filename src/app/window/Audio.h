@@ -23,6 +23,9 @@ class MixerAudio : public AudioOut {
   // Opens the device and starts the music, on the first call only. Without a device the game
   // stays silent.
   void Open();
+  // While the window is minimised or without focus: music and effects hold where they are, and
+  // effects asked for meanwhile are dropped.
+  void SetPaused(bool paused);
   void PlayClip(std::string_view clip) override;
   void SetParam(std::string_view param, double db) override;
 
@@ -32,6 +35,7 @@ class MixerAudio : public AudioOut {
   LogSink log_;
   bool tried_ = false;
   bool open_ = false;
+  bool paused_ = false;
   std::array<Pcm, kSoundCount> pcm_;  // the chunks point into these
   std::array<Mix_Chunk*, kSoundCount> chunks_{};
   Pcm musicPcm_;

@@ -51,13 +51,6 @@ void Place(const Scene& scene, int id, const Frame& parent, std::vector<Placed>&
   for (int child : n.children) Place(scene, child, own, out);
 }
 
-bool ClosesSomething(const Node& n) {
-  for (const CallDef& call : n.def->calls)
-    for (std::string_view word : {"Close", "Clear", "Cancel", "Back"})
-      if (call.handler.find(word) != std::string::npos) return true;
-  return false;
-}
-
 }  // namespace
 
 std::vector<Placed> PlaceVisible(const Scene& scene) {
@@ -140,13 +133,6 @@ TextBox TextBoxFor(const Node& node, bool withEmoji, float canvasScale) {
   box.maxH = h * canvasScale;
   box.top = look.alignTop;
   return box;
-}
-
-int EscapeTarget(const Scene& scene) {
-  std::vector<Placed> drawn = PlaceVisible(scene);
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-    if (ClosesSomething(scene.nodes[it->id])) return it->id;
-  return -1;
 }
 
 }  // namespace kakera::window

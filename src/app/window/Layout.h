@@ -1,4 +1,4 @@
-// Where the canvas and its objects land on screen, and which object Esc presses. No SDL here.
+// Where the canvas and its objects land on screen. No SDL here.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +30,6 @@ struct Placed {
 };
 // Visible objects in draw order (roots in order, a parent before its children).
 std::vector<Placed> PlaceVisible(const Scene& scene);
-
-// The topmost visible object whose button calls a close-like handler, or -1.
-int EscapeTarget(const Scene& scene);
 
 // Visible objects with a button that a tap reaches somewhere inside them, by the engine's own
 // hit test (a cover above takes the taps under it), in draw order.

@@ -33,6 +33,10 @@ class Renderer {
   void SetLanguage(std::string_view code) {
     if (fonts_.SetLanguage(code)) DropCache();
   }
+  // Over a canvas just drawn (Overlay.cpp): a light frame on the object under the mouse
+  // pointer, and a notice for the player in a band near the bottom.
+  void DrawHover(const Scene& scene, int id);
+  void DrawNotice(const std::string& text);
   // Frees every cached text and emoji texture (a new scene, or lost render targets).
   void DropCache();
 

@@ -15,9 +15,14 @@
 #include <optional>
 #include <string_view>
 
+#include "app/Script.h"
 #include "app/window/Audio.h"
+#include "app/window/EscapeKey.h"
 #include "app/window/Fonts.h"
+#include "app/window/Hover.h"
+#include "app/window/Icon.h"
 #include "app/window/Layout.h"
+#include "app/window/Notice.h"
 #include "app/window/Renderer.h"
 #include "app/window/TextLanguage.h"
 #include "platform/Engine.h"
@@ -33,6 +38,7 @@ using namespace window;
 constexpr Micros kAnimationFrame = 16667;  // 60 frames a second while something moves
 constexpr Micros kIdleFrame = 50000;       // per-frame steps still run while nothing is due
 constexpr Micros kMaxStep = 100000;        // a stall (window drag, debugger) is not a time jump
+constexpr Micros kQuitWallLimit = 800000;  // however much is still running, a quit ends by then
 
 Micros WallMicros() {
   using namespace std::chrono;
@@ -40,6 +46,13 @@ Micros WallMicros() {
 }
 
 void PrintLog(std::string_view level, std::string_view text) { std::cerr << level << ": " << text << '\n'; }
+
+// A player starting the game from the desktop menu has no use for the informational lines.
+LogSink StderrLog(bool verbose) {
+  return [verbose](std::string_view level, std::string_view text) {
+    if (verbose || level != "info") PrintLog(level, text);
+  };
+}
 
 // Init and quit of SDL and SDL_ttf, in that order.
 struct SdlSession {
@@ -139,12 +152,14 @@ Micros NextFrameDelay(const Scene& scene) {
 class Loop {
  public:
   Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio,
-       std::optional<Screenshot> shot, std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
+       NoticeBoard& notice, std::optional<Screenshot> shot,
+       std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
       : engine_(engine),
         win_(win),
         sdl_(sdl),
         renderer_(renderer),
         audio_(audio),
+        notice_(notice),
         shot_(std::move(shot)),
         reportFirstFrame_(reportFirstFrame) {}
 
@@ -154,6 +169,7 @@ class Loop {
       Micros delay = NextFrameDelay(engine_.scene());
       if (shot_) delay = std::min(delay, std::max<Micros>(0, shot_->after - played_));
       Micros wait = (dirty_ || frameNow_) ? 0 : lastFrame_ + delay - WallMicros();
+      if (notice_.Showing(WallMicros())) wait = std::min(wait, notice_.until() - WallMicros());
       SDL_Event ev;
       bool got =
           wait > 0 ? SDL_WaitEventTimeout(&ev, static_cast<int>((wait + 999) / 1000)) != 0 : SDL_PollEvent(&ev) != 0;
@@ -161,15 +177,22 @@ class Loop {
       if (quit_) break;
       if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
       if (engine_.ConsumeRedraw()) dirty_ = true;
+      if (pointer_.Update(engine_.scene())) dirty_ = true;
+      if (noticeShown_ != notice_.Showing(WallMicros())) {
+        noticeShown_ = !noticeShown_;
+        dirty_ = true;
+      }
       bool shoot = shot_ && played_ >= shot_->after;
       if (dirty_ || shoot) {
         renderer_.SetLanguage(TextLanguage(engine_));
         renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2);
+        renderer_.DrawHover(engine_.scene(), pointer_.hovered());
+        if (noticeShown_) renderer_.DrawNotice(notice_.text());
         if (shoot) {
           bool saved = SaveFrame(sdl_, shot_->path);
           if (!saved)
             std::cerr << "kakera: cannot save the screenshot '" << shot_->path << "': " << SDL_GetError() << '\n';
-          engine_.Quit();
+          Quit();
           return saved ? 0 : 1;
         }
         SDL_RenderPresent(sdl_);
@@ -182,11 +205,27 @@ class Loop {
         audio_.Open();  // after the first picture is up: opening a device can take a while
       }
     }
-    engine_.Quit();
+    Quit();
     return 0;
   }
 
  private:
+  // Closing the window, SIGINT and SIGTERM (SDL turns both into SDL_QUIT) all end here. The
+  // window goes at once; what is still running finishes in fast frames, then the quit steps
+  // (the game's save) run.
+  void Quit() {
+    SDL_HideWindow(win_);
+    audio_.SetPaused(true);
+    const Micros wallStart = WallMicros(), limit = ToMicros(kQuitSettleSeconds);
+    for (Micros t = 0; engine_.HasPendingWork() && t < limit && WallMicros() - wallStart < kQuitWallLimit;
+         t += kAnimationFrame)
+      engine_.Frame(kAnimationFrame);
+    engine_.Quit();
+  }
+
+  // Focus away or minimised, the game goes quiet; it plays on silently.
+  void UpdatePause() { audio_.SetPaused(!focused_ || minimised_); }
+
   void Step() {
     Micros now = WallMicros();
     Micros dt = std::min(now - lastFrame_, kMaxStep);
@@ -196,18 +235,29 @@ class Loop {
     frameNow_ = false;
   }
 
-  // Taps in output pixels, against the current size: a resize may not be drawn yet.
-  void Tap(float px, float py) {
+  // Output pixels to canvas units, against the current size: a resize may not be drawn yet.
+  std::optional<std::pair<float, float>> AtPixel(float px, float py) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-    auto at = ToCanvas(FitCanvas(static_cast<float>(outW), static_cast<float>(outH)), px, py);
+    return ToCanvas(FitCanvas(static_cast<float>(outW), static_cast<float>(outH)), px, py);
+  }
+  // Mouse positions are in window points, which differ from pixels on high-density screens.
+  std::optional<std::pair<float, float>> AtPoint(int x, int y) {
+    int outW = 0, outH = 0, winW = 1, winH = 1;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    SDL_GetWindowSize(win_, &winW, &winH);
+    return AtPixel(static_cast<float>(x) * static_cast<float>(outW) / static_cast<float>(std::max(winW, 1)),
+                   static_cast<float>(y) * static_cast<float>(outH) / static_cast<float>(std::max(winH, 1)));
+  }
+
+  void Tap(std::optional<std::pair<float, float>> at) {
     if (!at) return;  // in the bars
     engine_.QueueTap(at->first, at->second);
     frameNow_ = true;
   }
 
   void Handle(const SDL_Event& ev) {
-    int outW = 0, outH = 0, winW = 1, winH = 1;
+    int outW = 0, outH = 0;
     switch (ev.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -222,6 +272,7 @@ class Loop {
           fingers_ = 0;
           dirty_ = true;
         }
+        Window(ev.window.event);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -231,11 +282,10 @@ class Loop {
       case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events; their synthesised mouse copies would tap twice.
         if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) break;
-        // Mouse positions are in window points, which differ from pixels on high-density screens.
-        SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-        SDL_GetWindowSize(win_, &winW, &winH);
-        Tap(static_cast<float>(ev.button.x) * static_cast<float>(outW) / static_cast<float>(std::max(winW, 1)),
-            static_cast<float>(ev.button.y) * static_cast<float>(outH) / static_cast<float>(std::max(winH, 1)));
+        Tap(AtPoint(ev.button.x, ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID) pointer_.MoveTo(AtPoint(ev.motion.x, ev.motion.y));
         break;
       case SDL_FINGERDOWN:  // normalised to the window
         // A second finger shows what can be tapped instead of tapping.
@@ -244,7 +294,7 @@ class Loop {
           break;
         }
         SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-        Tap(ev.tfinger.x * static_cast<float>(outW), ev.tfinger.y * static_cast<float>(outH));
+        Tap(AtPixel(ev.tfinger.x * static_cast<float>(outW), ev.tfinger.y * static_cast<float>(outH)));
         break;
       case SDL_FINGERUP:
         if (fingers_ > 0 && --fingers_ == 1) dirty_ = true;
@@ -262,6 +312,30 @@ class Loop {
       default:
         break;
     }
+  }
+
+  void Window(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_LEAVE:
+        pointer_.Leave();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        minimised_ = false;
+        break;
+      default:
+        return;
+    }
+    UpdatePause();
   }
 
   void Key(const SDL_Keysym& key) {
@@ -287,6 +361,8 @@ class Loop {
   SDL_Renderer* sdl_;
   Renderer& renderer_;
   MixerAudio& audio_;
+  NoticeBoard& notice_;
+  Pointer pointer_;
   std::optional<Screenshot> shot_;
   Micros lastFrame_ = 0;
   Micros played_ = 0;  // scene time stepped, across scene loads
@@ -295,6 +371,9 @@ class Loop {
   bool frameNow_ = false;
   bool tabHeld_ = false;  // while held (or two fingers are down) every tappable object is framed
   int fingers_ = 0;
+  bool noticeShown_ = false;
+  bool focused_ = true;  // until the desktop says otherwise: some give no focus event at the start
+  bool minimised_ = false;
   bool quit_ = false;
 };
 
@@ -327,19 +406,23 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
     return 1;
   }
   SDL_SetWindowMinimumSize(win.get(), 135, 240);
+  const LogSink log = StderrLog(run.verbose);
+  SetWindowIcon(win.get(), options.dataDir, log);
 
-  Fonts fonts(PrintLog);
+  Fonts fonts(log);
   Renderer renderer(sdl.get(), fonts);
   // The software renderer draws into the window's own surface; fills may write it directly.
   if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
-  MixerAudio audio(PrintLog);
+  MixerAudio audio(log);
+  NoticeBoard notice;
   try {
     Engine engine(registry, options);
     engine.SetUrlOpener([](const std::string& url) {
       if (!LaunchDesktopOpener(url)) PrintLog("error", "cannot start the desktop opener for " + url);
     });
-    engine.SetLogSink(PrintLog);
+    engine.SetLogSink(log);
+    engine.SetNoticeSink([&notice](std::string_view text) { notice.Show(text, WallMicros()); });
     engine.SetAudio(&audio);
     engine.SetAfterLoad([&renderer] { renderer.DropCache(); });
     try {
@@ -348,7 +431,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
       for (const auto& line : e.problems()) std::cerr << line << '\n';
       return 2;
     }
-    return Loop(engine, win.get(), sdl.get(), renderer, audio, std::move(shot), reportFirstFrame).Run();
+    return Loop(engine, win.get(), sdl.get(), renderer, audio, notice, std::move(shot), reportFirstFrame).Run();
   } catch (const std::exception& e) {
     std::cerr << "kakera: " << e.what() << '\n';
     return 1;

@@ -1,0 +1,37 @@
+#include "app/window/Icon.h"
+
+#include <SDL_image.h>
+
+#include <string>
+
+namespace kakera::window {
+
+std::optional<std::filesystem::path> FindIcon(const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  const std::filesystem::path data = std::filesystem::weakly_canonical(dataDir, ec);
+  if (ec) return std::nullopt;
+  const std::filesystem::path candidates[] = {
+      data.parent_path().parent_path() / "icons/hicolor/scalable/apps/kakera.svg",
+      data.parent_path() / "dist/kakera.svg",
+  };
+  for (const auto& c : candidates)
+    if (std::filesystem::is_regular_file(c, ec)) return c;
+  return std::nullopt;
+}
+
+void SetWindowIcon(SDL_Window* win, const std::filesystem::path& dataDir, const LogSink& log) {
+  const auto path = FindIcon(dataDir);
+  if (!path) {
+    log("warning", "no window icon: kakera.svg is not installed beside " + dataDir.string());
+    return;
+  }
+  SDL_Surface* icon = IMG_Load(path->c_str());
+  if (!icon) {
+    log("warning", "no window icon: cannot read " + path->string() + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(win, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace kakera::window
