@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       SaveReader reader(comp.entries, comp.component, warn);
       type.Read(gm, reader);
       if (reader.applied() > static_cast<int>(comp.entries.size())) std::abort();
+      if (gm.KScore < 0 || gm.KScore > 20) std::abort();  // no count the game cannot reach
     }
 
   // Our own output must read back, and be stable from then on.

@@ -1,6 +1,9 @@
 // The ad placements and the consent component on the simulated services, in each ads and
 // consent mode: the calls, the events, the log lines and what the placeholder shows.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "GameRun.h"
 #include "ads/AdMobBanner.h"
@@ -348,6 +351,30 @@ TEST(Consent, TheFormWaitsForItsButtonsAndTheAnswerIsKeptForTheNextRun) {
   third.Wait(1);
   EXPECT_TRUE(third.Shown("ConsentForm01"));
   EXPECT_EQ(Keep(third.Take({"Log"}), {"unreadable"}).size(), 1u);
+}
+
+// The answers are written like the save: never through a link planted at the temporary name.
+TEST(Consent, APlantedTempLinkIsNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path saveDir = FreshDir("consent-link"), victim = FreshDir("consent-outside") / "victim.txt";
+  WriteFile(victim, "not the game's");
+  const fs::path planted = saveDir / ("Consent.json.tmp-" + std::to_string(::getpid()));
+  fs::create_symlink(victim, planted);
+  EngineOptions o = Options("en_US", "reward", "eea:accept");
+  o.saveDir = saveDir;
+  {
+    GameRun r = Probe(kConsent, o);
+    r.Wait(3);
+    EXPECT_EQ(Keep(r.Take({"Consent"}), {"stored"}).size(), 1u);
+  }
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+  EXPECT_EQ(fs::read_symlink(planted), victim);
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(saveDir / "Consent.json")));
+  o.consentMode = "eea";  // no answer of its own: only the kept one can close the form
+  GameRun again = Probe(kConsent, o);
+  again.Wait(3);
+  EXPECT_EQ(ConsentService::Of(*again.engine).status(), ConsentStatus::Obtained);
 }
 
 TEST(Consent, TheFormOnRequestShowsEvenWhereNotRequiredAndLogsItsErrors) {

@@ -13,7 +13,8 @@ struct Result {
 
 // Runs the real binary through /bin/sh; the arguments here are fixed test strings.
 Result Kakera(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " KAKERA_BINARY " " + args + " 2>&1";
+  // Its own default save folder: a game the user is running keeps the real one locked.
+  std::string cmd = env + " XDG_DATA_HOME=" + ::testing::TempDir() + "kakera-cli-data " KAKERA_BINARY " " + args + " 2>&1";
   Result r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
@@ -46,10 +47,16 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
       {"--screenshot s.png --screenshot-size 540", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540'"},
       {"--screenshot s.png --screenshot-size 540x0", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540x0'"},
       {"--screenshot s.png --screenshot-size 9x9y", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '9x9y'"},
-      {"--screenshot s.png --script /no/such.script", 2, "kakera: cannot read script '/no/such.script'"},
+      {"--screenshot s.png --script /no/such.script", 2,
+       "kakera: cannot read script '/no/such.script': No such file or directory"},
       {"--screenshot /no/such/dir/s.png --save-dir " + ::testing::TempDir(), 1,
        "kakera: screenshot: cannot write '/no/such/dir/s.png': *"},
-      {"--headless --script /no/such.script", 2, "kakera: cannot read script '/no/such.script'"},
+      {"--headless --script /no/such.script", 2, "kakera: cannot read script '/no/such.script': No such file or directory"},
+      {"--headless --script " + script + " --save-dir ''", 2, "kakera: option --save-dir needs a path, not ''"},
+      {"--headless --script " + script + " --save-dir " + ::testing::TempDir() + " --trace /dev/full", 2,
+       "kakera: cannot write trace '/dev/full': No space left on device"},
+      {"--headless --script " + script + " --save-dir " + ::testing::TempDir() + " --dump /dev/full", 2,
+       "kakera: cannot write dump '/dev/full': No space left on device"},
       {"--headless --script " + script + " --data /no/such", 2, "kakera: data folder '/no/such' has no scenes/ folder"},
       {"--headless --script " + script + " --data " + fixtures + " --start-scene FixtureB", 2,
        fixtures + "/scenes/FixtureB.json: component Beta on 'bManager': unknown component class 'Beta'"},

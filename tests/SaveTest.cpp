@@ -1,7 +1,9 @@
 // The save file: GameManager's 125 entries, the service end to end on a small scene of its own,
 // bad files, and saves killed half-way.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,7 +221,7 @@ TEST(SaveGameManager, WritesKScoreThenTheSavedFlagsInFileOrder) {
 TEST(SaveGameManager, AllValuesSurviveTheFile) {
   for (bool invert : {false, true}) {
     GameManager before;
-    before.KScore = invert ? -7 : 20;
+    before.KScore = invert ? 7 : 20;
     before.RoomNo = 12;
     int i = 0;
 #define GM_FLAG(name, saved) before.name = ((i++ % 3 == 0) != invert);
@@ -326,12 +328,15 @@ TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {
        {"Flog_Ans02"}, 3},
       {"malformed entries",
        R"([5,{"key":"KScore","type":"float","value":1.5},{"key":"KScore","type":"int32"},{"type":"bool","value":true},
-           {"key":"KScore","type":"int32","value":-4}])", -4, {}, 4},
+           {"key":"KScore","type":"int32","value":4}])", 4, {}, 4},
       {"a flag that is never saved is not read",
        R"([{"key":"Flog_PerfectEnd","type":"bool","value":true},{"key":"RoomNo","type":"int32","value":5}])", 0, {},
        2},
-      {"a restored score outside 0..20 is kept", R"([{"key":"KScore","type":"int32","value":-2147483648}])",
-       -2147483647 - 1, {}, 0},
+      // One more fragment on top of the largest int would overflow: no count outside 0..20 is taken.
+      {"a score above 20 is skipped", R"([{"key":"KScore","type":"int32","value":2147483647}])", 0, {}, 1},
+      {"a negative score is skipped", R"([{"key":"KScore","type":"int32","value":-2147483648}])", 0, {}, 1},
+      {"21 is one too many, 20 is all of them",
+       R"([{"key":"KScore","type":"int32","value":20},{"key":"KScore","type":"int32","value":21}])", 20, {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -494,19 +499,136 @@ TEST(SaveService, CorruptFilesOfTheSameSecondAreAllKept) {
 TEST(SaveService, UnwritableFolder_OneErrorAndTheGameGoesOn) {
   TempDir dir;
   WriteAll(dir.path / "plain", "a file, not a folder");
-  fs::create_directories(dir.path / "occupied" / "AutoSave.es3" / "inside");
-  // A path under a regular file cannot be created, even by root.
-  for (fs::path saveDir : {dir.path / "plain" / "saves", dir.path / "occupied"}) {
-    SCOPED_TRACE(saveDir.string());
-    Rig r(saveDir);
+  fs::create_directories(dir.path / "occupied");
+  // A path under a regular file cannot be created, nor a file renamed over a full folder, even by root.
+  const struct {
+    fs::path saveDir;
+    const char* notice;
+  } cases[] = {{dir.path / "plain" / "saves", "Progress could not be saved: Not a directory"},
+               {dir.path / "occupied", "Progress could not be saved: Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saveDir.string());
+    Rig r(c.saveDir);
+    std::vector<std::string> notices;
+    r.engine->SetNoticeSink([&](std::string_view text) { notices.emplace_back(text); });
+    if (fs::exists(c.saveDir)) fs::create_directories(c.saveDir / "AutoSave.es3" / "inside");
     r.logs.clear();
     EXPECT_FALSE(r.service().SaveProgressNow());
     ASSERT_EQ(r.logs.size(), 1u);
     EXPECT_EQ(r.logs[0].rfind("error: SaveService: progress not saved", 0), 0u) << r.logs[0];
+    EXPECT_EQ(notices, std::vector<std::string>{c.notice});
     EXPECT_TRUE(r.Ops("Save").empty());
     r.engine->FixedFrame();
   }
   EXPECT_EQ(Files(dir.path / "occupied"), std::vector<std::string>{"AutoSave.es3"});  // no temp file left
+}
+
+// Root reads any file: the save is made unreadable for the game by running it as nobody.
+TEST(SaveService, ASaveThatCannotBeReadIsKeptAsideNotOverwritten) {
+  TempDir dir;
+  const std::string progress = ProbeFile(R"([{"key":"count","type":"int32","value":7}])");
+  WriteAll(dir.save(), progress);
+  ASSERT_EQ(::chmod(dir.save().c_str(), 0), 0);
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(dir.save().c_str(), kNobody, kNobody), 0);
+  }
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                             ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(10);
+    if (::access(dir.save().c_str(), R_OK) == 0) ::_exit(11);  // it must really be unreadable
+    Rig r(dir.path);
+    if (r.probe().count != 0) ::_exit(12);
+    const bool logged = r.logs.size() == 1 && r.logs[0].find("cannot read " + dir.save().string() +
+                                                            ": Permission denied; kept as ") != std::string::npos;
+    r.probe().count = 1;
+    const bool saved = r.service().SaveProgressNow();
+    ::_exit(!logged ? 13 : saved ? 0 : 14);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) >= 13)
+      << WEXITSTATUS(status) << ": 10 not run as nobody, 11 still readable, 12 read anyway";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "13 no line saying it is kept, 14 not saved";
+  std::vector<std::string> files = Files(dir.path);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], "AutoSave.es3");
+  EXPECT_EQ(files[1].rfind("AutoSave.es3.corrupt-", 0), 0u) << files[1];
+  EXPECT_EQ(ReadAll(dir.path / files[1]), progress) << "the seven fragments are still there";
+}
+
+// Whatever stands at the save's temporary name is left alone; nothing is written through a link.
+TEST(SaveService, APlantedTempLinkIsNeverWrittenThrough) {
+  TempDir dir, outside;
+  const fs::path victim = outside.path / "victim.txt";
+  WriteAll(victim, "not the game's");
+  fs::create_directories(dir.path);
+  const fs::path planted = dir.path / ("AutoSave.es3.tmp-" + std::to_string(::getpid()));
+  fs::create_symlink(victim, planted);
+  {
+    Rig r(dir.path);
+    r.probe().count = 6;
+    ASSERT_TRUE(r.service().SaveProgressNow());
+  }
+  EXPECT_EQ(ReadAll(victim), "not the game's");
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+  EXPECT_EQ(fs::read_symlink(planted), victim);
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir.save())));
+  Rig r(dir.path);
+  EXPECT_EQ(r.probe().count, 6);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted))) << "nor removed as a stale temp file";
+}
+
+TEST(SaveService, WarningsAreBriefWhateverTheFileHolds) {
+  TempDir dir;
+  const std::string huge(4u << 20, 'k');
+  WriteAll(dir.save(), FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": [{"key":")" + huge +
+                                R"(","type":"bool","value":true}], ")" + huge + R"(": []}}}})"));
+  Rig r(dir.path);
+  std::size_t bytes = 0;
+  for (const auto& l : r.logs) bytes += l.size();
+  EXPECT_EQ(r.Count("warning"), 2);
+  EXPECT_LT(bytes, 1000u) << r.logs.front().substr(0, 200);
+}
+
+// JSON allows a key twice in an object; the reader takes the later one everywhere.
+TEST(SaveService, AKeyGivenTwiceTakesTheLaterOne) {
+  const std::string three = R"([{"key":"count","type":"int32","value":3},{"key":"lit","type":"bool","value":true}])";
+  const std::string five = R"([{"key":"count","type":"int32","value":5}])";
+  const struct {
+    const char* name;
+    std::string file;
+    int count;
+    bool lit;
+  } cases[] = {
+      {"a component's entries", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
+                                         R"(, "SaveProbe": )" + five + "}}}}"),
+       5, false},
+      {"an object", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
+                             R"(}, "managers": {"SaveProbe": )" + five + "}}}}"),
+       5, false},
+      {"a scene", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
+                           R"(}}}, "SaveScene": {"objects": {"managers": {"SaveProbe": )" + five + "}}}}"),
+       5, false},
+      {"an entry's value", ProbeFile(R"([{"key":"count","type":"int32","value":1,"value":9}])"), 9, false},
+      {"the format", R"({"format": "other", "format": "kakera-save", "version": 1, "scenes": {"SaveScene": {"objects":
+                        {"managers": {"SaveProbe": )" + five + "}}}}}",
+       5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.save(), c.file);
+    Rig r(dir.path);
+    EXPECT_EQ(r.probe().count, c.count);
+    EXPECT_EQ(r.probe().lit, c.lit);
+    EXPECT_EQ(r.Count("error"), 0);
+  }
 }
 
 TEST(SaveService, DeleteSaveFile_RemovesTheFile_AndWithoutOneDoesNothing) {

@@ -72,6 +72,7 @@ TEST(Script, BadLinesStopWithFileLineAndReason) {
       {"call Alpha.Nope\n", 1, f + "1: Alpha has no handler 'Nope'"},
       {"call Alpha.BadSchedule\n", 1, f + "1: Alpha: Schedule of unknown handler 'Nope'"},
       {"call Gamma.X\n", 1, f + "1: no component Gamma in scene FixtureA"},
+      {"dump /dev/full\n", 1, f + "1: cannot write dump '/dev/full': No space left on device"},
   };
   for (const auto& c : cases) {
     Outcome r = Play(c.script);

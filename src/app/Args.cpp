@@ -34,14 +34,23 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       }
       return args[++i];
     };
+    // An empty path would quietly mean the current folder, or no file at all.
+    auto path = [&]() -> std::optional<std::string> {
+      auto v = value();
+      if (v && v->empty()) {
+        fail("option " + a + " needs a path, not ''");
+        return std::nullopt;
+      }
+      return v;
+    };
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--strict") o.strict = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--list-handlers") o.listHandlers = true;
-    else if (a == "--script") { if (auto v = value()) o.script = *v; }
-    else if (a == "--screenshot") { if (auto v = value()) o.screenshot = *v; }
+    else if (a == "--script") { if (auto v = path()) o.script = *v; }
+    else if (a == "--screenshot") { if (auto v = path()) o.screenshot = *v; }
     else if (a == "--screenshot-size") {
       if (auto v = value()) {
         int w = 0, h = 0;
@@ -59,10 +68,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         o.screenshotH = h;
       }
     }
-    else if (a == "--trace") { if (auto v = value()) o.tracePath = *v; }
-    else if (a == "--dump") { if (auto v = value()) o.dumpPath = *v; }
-    else if (a == "--save-dir") { if (auto v = value()) o.saveDir = *v; }
-    else if (a == "--data") { if (auto v = value()) o.dataDir = *v; }
+    else if (a == "--trace") { if (auto v = path()) o.tracePath = *v; }
+    else if (a == "--dump") { if (auto v = path()) o.dumpPath = *v; }
+    else if (a == "--save-dir") { if (auto v = path()) o.saveDir = *v; }
+    else if (a == "--data") { if (auto v = path()) o.dataDir = *v; }
     else if (a == "--start-scene") { if (auto v = value()) o.startScene = *v; }
     else if (a == "--system-language") { if (auto v = value()) o.systemLanguage = *v; }
     else if (a == "--consent") {

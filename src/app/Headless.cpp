@@ -1,7 +1,7 @@
 #include "app/Headless.h"
 
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/Script.h"
 #include "platform/Engine.h"
@@ -33,35 +33,11 @@ std::string MakeEngineOptions(const RunOptions& run, const std::filesystem::path
   return {};
 }
 
-int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
-                std::ostream& err, const std::function<int(Engine&)>& finish) {
-  std::vector<ScriptLine> lines;
-  if (!run.script.empty()) {
-    std::optional<std::string> text = ReadWholeFile(run.script);
-    if (!text) {
-      err << "kakera: cannot read script '" << run.script << "'\n";
-      return 2;
-    }
-    std::string parseError;
-    if (!ParseScript(*text, run.script, lines, parseError)) {
-      err << parseError << '\n';
-      return 1;
-    }
-  }
+namespace {
 
-  std::ofstream traceFile;
-  Engine engine(registry, engineOptions);
-  if (!run.tracePath.empty()) {
-    traceFile.open(run.tracePath, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      err << "kakera: cannot write trace '" << run.tracePath << "'\n";
-      return 2;
-    }
-    engine.trace().Attach(&traceFile);
-  }
-  if (run.verbose)
-    engine.SetLogSink([&err](std::string_view level, std::string_view line) { err << level << ": " << line << '\n'; });
-
+// The script on the started engine, then the dump and `finish`; the exit status.
+int Play(const RunOptions& run, Engine& engine, std::ostream& err, const std::function<int(Engine&)>& finish,
+         const std::vector<ScriptLine>& lines) {
   ScriptResult result;
   try {
     engine.Start(run.startScene);
@@ -80,10 +56,8 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
     status = result.status == ScriptResult::BadData ? 2 : 1;
   }
   if (!run.dumpPath.empty() && engine.started()) {
-    std::ofstream dump(run.dumpPath, std::ios::binary | std::ios::trunc);
-    dump << StateDump(engine).dump(1) << '\n';
-    if (!dump) {
-      err << "kakera: cannot write dump '" << run.dumpPath << "'\n";
+    if (std::string why = WriteWholeFile(run.dumpPath, StateDump(engine).dump(1) + "\n"); !why.empty()) {
+      err << "kakera: cannot write dump '" << run.dumpPath << "': " << why << '\n';
       if (status == 0) status = 2;
     }
   }
@@ -95,7 +69,49 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
       status = 1;
     }
   }
-  traceFile.flush();
+  return status;
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
+                std::ostream& err, const std::function<int(Engine&)>& finish) {
+  std::vector<ScriptLine> lines;
+  if (!run.script.empty()) {
+    FileRead file = ReadFile(run.script, FileKind::Script);
+    if (!file.ok()) {
+      err << "kakera: cannot read script '" << run.script << "': " << file.why << '\n';
+      return 2;
+    }
+    std::string parseError;
+    if (!ParseScript(file.bytes, run.script, lines, parseError)) {
+      err << parseError << '\n';
+      return 1;
+    }
+  }
+
+  std::optional<OutputFile> traceFile;
+  Engine engine(registry, engineOptions);
+  if (!run.tracePath.empty()) {
+    traceFile.emplace(run.tracePath);
+    if (!traceFile->error().empty()) {
+      err << "kakera: cannot write trace '" << run.tracePath << "': " << traceFile->error() << '\n';
+      return 2;
+    }
+    engine.trace().Attach(&traceFile->stream());
+  }
+  if (run.verbose)
+    engine.SetLogSink([&err](std::string_view level, std::string_view line) { err << level << ": " << line << '\n'; });
+
+  int status = Play(run, engine, err, finish, lines);
+  if (traceFile) {
+    // A trace cut short (a full disk) is no trace: the run fails with it.
+    engine.trace().Attach(nullptr);
+    if (std::string why = traceFile->Close(); !why.empty()) {
+      err << "kakera: cannot write trace '" << run.tracePath << "': " << why << '\n';
+      if (status == 0) status = 2;
+    }
+  }
   return status;
 }
 

@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/FieldAccess.h"
+#include "platform/Files.h"
 
 namespace kakera {
 
@@ -286,10 +286,8 @@ std::string ScriptRunner::Expect(const ScriptLine& l) {
 }
 
 std::string ScriptRunner::Dump(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return "cannot write dump '" + path + "'";
-  out << StateDump(engine_).dump(1) << '\n';
-  return out ? std::string() : "cannot write dump '" + path + "'";
+  std::string why = WriteWholeFile(path, StateDump(engine_).dump(1) + "\n");
+  return why.empty() ? std::string() : "cannot write dump '" + path + "': " + why;
 }
 
 }  // namespace kakera

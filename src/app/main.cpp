@@ -1,11 +1,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/Args.h"
 #include "app/GameComponents.h"
 #include "app/Headless.h"
 #include "platform/Component.h"
+#include "platform/Files.h"
 
 #ifdef KAKERA_WINDOW
 #include "app/window/Offscreen.h"
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
     std::cerr << "kakera: " << err << "\n";
     return 2;
   }
+  // Held until the process ends: a second game on the same folder would overwrite this one's progress.
+  std::unique_ptr<FolderLock> saveLock;
+  auto lockSaveFolder = [&] {
+    std::string why;
+    saveLock = FolderLock::Take(options.saveDir, why);
+    if (!saveLock) std::cerr << "kakera: " << why << "\n";
+    return saveLock != nullptr;
+  };
+  if ((!run.screenshot.empty() || run.headless) && !lockSaveFolder()) return 1;
   ComponentRegistry registry;
   RegisterGameComponents(registry);
   if (!run.screenshot.empty()) {
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifdef KAKERA_WINDOW
+  if (!lockSaveFolder()) return 1;
   return RunWindow(run, options, registry, processStart);
 #else
   (void)processStart;

@@ -1,11 +1,5 @@
 #include "platform/ConsentService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Errors.h"
@@ -25,27 +19,6 @@ const char* StatusName(ConsentStatus s) {
     case ConsentStatus::Unknown: break;
   }
   return "unknown";
-}
-
-// Temporary file beside the target, synced, then renamed over it: a crash leaves the old
-// answers or the new ones. Returns an error text.
-std::string WriteReplacing(const fs::path& path, const std::string& bytes) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
-  fs::path tmp = path;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + tmp.string() + ": " + std::strerror(errno);
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
-  std::string why = ok ? "" : std::strerror(errno);
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (why.empty()) why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return "cannot write " + path.string() + ": " + why;
-  }
-  return {};
 }
 
 }  // namespace
@@ -192,14 +165,19 @@ void ConsentService::CloseForm() {
 }
 
 std::optional<std::string> ConsentService::StoredAnswer() {
-  std::optional<std::string> text = ReadWholeFile(AnswersPath());
-  if (!text) return std::nullopt;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_discarded() && j.is_object() && j.contains("answer") && j["answer"].is_string()) {
-    std::string a = j["answer"];
-    if (a == "accept" || a == "decline") return a;
+  FileRead file = ReadFile(AnswersPath(), FileKind::Consent);
+  if (file.status == FileRead::Status::Missing) return std::nullopt;
+  std::string why = file.why;
+  if (file.ok()) {
+    auto j = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (!j.is_discarded() && j.is_object() && j.contains("answer") && j["answer"].is_string()) {
+      std::string a = j["answer"];
+      if (a == "accept" || a == "decline") return a;
+    }
+    why = "no answer in it";
   }
-  engine_.Log("warning", "consent answers in " + AnswersPath().string() + " are unreadable; the form asks again");
+  engine_.Log("warning", "consent answers in " + AnswersPath().string() + " are unreadable (" + why +
+                             "); the form asks again");
   return std::nullopt;
 }
 
@@ -207,8 +185,8 @@ void ConsentService::Store(const std::string& answer) {
   nlohmann::ordered_json j;
   j["version"] = 1;
   j["answer"] = answer;
-  std::string error = WriteReplacing(AnswersPath(), j.dump(1) + "\n");
-  if (!error.empty()) engine_.Log("error", "consent answer not kept: " + error);
+  const WriteOutcome out = WriteFileAtomically(AnswersPath(), j.dump(1) + "\n");
+  if (!out.ok()) engine_.Log("error", "consent answer not kept: " + out.error);
   else Trace("stored", answer);
 }
 

@@ -18,7 +18,12 @@ namespace {
 LocaleLanguage ReadLanguageFile(const fs::path& file, std::vector<std::string>& problems) {
   LocaleLanguage lang;
   const std::string where = file.string();
-  nlohmann::json j = nlohmann::json::parse(ReadWholeFile(file).value_or(""), nullptr, false);
+  FileRead read = ReadFile(file, FileKind::Locale);
+  if (!read.ok()) {
+    problems.push_back(where + ": cannot read: " + read.why);
+    return lang;
+  }
+  nlohmann::json j = nlohmann::json::parse(read.bytes, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     problems.push_back(where + ": not a JSON object");
     return lang;

@@ -19,6 +19,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/JsonDoc.h"
 
 namespace kakera {
@@ -42,8 +43,26 @@ std::string Describe(const JsonDoc::Ref& v) {
   return d.size() > 40 ? d.substr(0, 40) + "..." : d;
 }
 
+// A key given twice in one object: the later wins, as it does for entries.
+JsonDoc::Ref Last(const JsonDoc::Ref& obj, std::string_view key) {
+  for (std::size_t k = obj.size(); k-- > 0;)
+    if (obj.KeyAt(k) == key) return obj.ValueAt(k);
+  return {};
+}
+
+// The members of an object, a key given twice only at its last place.
+std::vector<std::size_t> Members(const JsonDoc::Ref& obj) {
+  std::unordered_map<std::string_view, std::size_t> last;
+  for (std::size_t k = 0; k < obj.size(); ++k) last[obj.KeyAt(k)] = k;
+  std::vector<std::size_t> out;
+  out.reserve(last.size());
+  for (std::size_t k = 0; k < obj.size(); ++k)
+    if (last[obj.KeyAt(k)] == k) out.push_back(k);
+  return out;
+}
+
 std::optional<SaveEntry> ParseEntry(const JsonDoc::Ref& e, std::string& why) {
-  const JsonDoc::Ref key = e.Get("key"), type = e.Get("type"), v = e.Get("value");
+  const JsonDoc::Ref key = Last(e, "key"), type = Last(e, "type"), v = Last(e, "value");
   if (!key.is_string() || !type.is_string() || !v.valid()) {
     why = "not an object with key, type and value";
     return std::nullopt;
@@ -75,103 +94,17 @@ std::optional<SaveEntry> ParseEntry(const JsonDoc::Ref& e, std::string& why) {
   return std::nullopt;
 }
 
-// Reads the whole file unless it is missing or over the limit.
-enum class ReadResult { Ok, Missing, TooLarge, Failed };
-ReadResult ReadFileBytes(const fs::path& path, std::string& out, std::string& error, std::uintmax_t& size) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = std::strerror(errno);
-    return ReadResult::Failed;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    ::close(fd);
-    return ReadResult::Failed;
-  }
-  size = static_cast<std::uintmax_t>(st.st_size);
-  if (size > kMaxSaveFileBytes) {
-    ::close(fd);
-    return ReadResult::TooLarge;
-  }
-  // Read one byte past the limit so a file that grew since fstat is still caught.
-  out.resize(static_cast<std::size_t>(size) + 1);
-  std::size_t got = 0;
-  for (;;) {
-    if (got == out.size()) {
-      if (out.size() > kMaxSaveFileBytes) break;
-      out.resize(std::min(out.size() * 2, kMaxSaveFileBytes + 1));
-    }
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  if (got > kMaxSaveFileBytes) {
-    size = got;
-    return ReadResult::TooLarge;
-  }
-  return ReadResult::Ok;
-}
-
 fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// Makes a rename or removal in the folder durable. Some file systems cannot; that is no error.
-bool SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int rc = ::fsync(fd);
-  int err = errno;
-  ::close(fd);
-  return rc == 0 || err == EINVAL || err == EROFS;
-}
-
-// Temporary file in the same folder, synced, renamed over the old file, folder synced: a
-// crash at any moment leaves either the old file or the new one. Returns an error text.
-std::string WriteAtomically(const fs::path& path, std::string_view bytes, bool& durable) {
-  durable = true;
-  const fs::path dir = FolderOf(path);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return "cannot create the folder " + dir.string() + ": " + ec.message();
-  // The pid keeps two running games apart; a stale file of a dead one is removed at load.
-  fs::path tmp = path;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + tmp.string() + ": " + std::strerror(errno);
-  auto fail = [&](const char* what) {
-    std::string msg = std::string(what) + " " + tmp.string() + ": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    return msg;
-  };
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("cannot write");
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot sync");
-  int rc = ::close(fd);
-  fd = -1;
-  if (rc != 0) return fail("cannot close");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string msg = "cannot replace " + path.string() + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return msg;
-  }
-  durable = SyncFolder(dir);
-  return {};
+// Log lines quote keys and names from the file: a hostile one must not make a huge line.
+constexpr std::size_t kMaxLineBytes = 300;
+std::string Brief(std::string_view s, std::size_t max = kMaxLineBytes) {
+  if (s.size() <= max) return std::string(s);
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return std::string(s.substr(0, cut)) + "...";
 }
 
 std::string UtcStamp() {
@@ -209,13 +142,17 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
 
 // Temporary files that a killed game left behind; those of a running game are kept.
 void RemoveStaleTemps(const fs::path& path) {
-  const std::string prefix = path.filename().string() + ".tmp-";
+  const std::string prefix = path.filename().string() + std::string(kTempInfix);
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     std::string digits = name.substr(prefix.size());
+    digits = digits.substr(0, digits.find('-'));  // pid-n: a retry after a name clash
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    // Only what we could have written: a link or folder planted here is not ours to remove.
+    std::error_code st;
+    if (!fs::is_regular_file(it->symlink_status(st)) || st) continue;
     pid_t pid = static_cast<pid_t>(std::stol(digits));
     if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
       std::error_code rm;
@@ -240,7 +177,7 @@ std::string_view SaveTypeName(const SaveEntry& entry) {
 }
 
 void SaveReader::Warn(const std::string& what) {
-  if (warn_) warn_(where_ + ": entry '" + entries_[pos_].key + "' skipped: " + what);
+  if (warn_) warn_(Brief(where_, 120) + ": entry '" + Brief(entries_[pos_].key, 80) + "' skipped: " + what);
 }
 
 template <class T>
@@ -255,6 +192,16 @@ bool SaveReader::ReadAs(T& out) {
   return false;
 }
 bool SaveReader::Read(std::int32_t& out) { return ReadAs(out); }
+bool SaveReader::Read(std::int32_t& out, std::int32_t min, std::int32_t max) {
+  std::int32_t v = 0;
+  if (const auto* stored = std::get_if<std::int32_t>(&Current().value); stored && (*stored < min || *stored > max)) {
+    Warn("value " + std::to_string(*stored) + " outside " + std::to_string(min) + " .. " + std::to_string(max));
+    return false;
+  }
+  if (!ReadAs(v)) return false;
+  out = v;
+  return true;
+}
 bool SaveReader::Read(bool& out) { return ReadAs(out); }
 bool SaveReader::Read(std::string& out) { return ReadAs(out); }
 
@@ -278,16 +225,16 @@ std::optional<SaveFileData> ParseSaveFile(std::string_view bytes, std::string& e
     return std::nullopt;
   }
   const JsonDoc::Ref root = doc.root();
-  if (!root.is_object() || !root.Get("format").is_string() || root.Get("format").str() != kFormat) {
+  if (!root.is_object() || !Last(root, "format").is_string() || Last(root, "format").str() != kFormat) {
     error = "not a save file (no \"format\": \"kakera-save\")";
     return std::nullopt;
   }
-  const JsonDoc::Ref version = root.Get("version");
+  const JsonDoc::Ref version = Last(root, "version");
   if (!version.is_number() || version.number() != kSaveFormatVersion) {
     error = "unknown version " + Describe(version);
     return std::nullopt;
   }
-  const JsonDoc::Ref scenes = root.Get("scenes");
+  const JsonDoc::Ref scenes = Last(root, "scenes");
   if (!scenes.is_object()) {
     error = "\"scenes\" is not an object";
     return std::nullopt;
@@ -297,18 +244,18 @@ std::optional<SaveFileData> ParseSaveFile(std::string_view bytes, std::string& e
     return std::nullopt;
   };
   SaveFileData data;
-  for (std::size_t si = 0; si < scenes.size(); ++si) {
+  for (std::size_t si : Members(scenes)) {
     const std::string sceneName(scenes.KeyAt(si));
     const JsonDoc::Ref group = scenes.ValueAt(si);
     if (!group.is_object()) return bad(sceneName, "is not an object");
     SavedScene scene{sceneName, {}, {}};
-    const JsonDoc::Ref objects = group.Get("objects");
+    const JsonDoc::Ref objects = Last(group, "objects");
     if (objects.valid() && !objects.is_object()) return bad(sceneName + "/objects", "is not an object");
-    for (std::size_t oi = 0; oi < objects.size(); ++oi) {
+    for (std::size_t oi : Members(objects)) {
       const std::string objName(objects.KeyAt(oi));
       const JsonDoc::Ref comps = objects.ValueAt(oi);
       if (!comps.is_object()) return bad(sceneName + "/" + objName, "is not an object");
-      for (std::size_t ci = 0; ci < comps.size(); ++ci) {
+      for (std::size_t ci : Members(comps)) {
         SavedComponent comp{objName, std::string(comps.KeyAt(ci)), {}};
         const std::string at = sceneName + "/" + objName + "/" + comp.component;
         const JsonDoc::Ref list = comps.ValueAt(ci);
@@ -322,17 +269,13 @@ std::optional<SaveFileData> ParseSaveFile(std::string_view bytes, std::string& e
         scene.components.push_back(std::move(comp));
       }
     }
-    const JsonDoc::Ref shown = group.Get("shown");
+    const JsonDoc::Ref shown = Last(group, "shown");
     if (shown.valid() && !shown.is_object()) return bad(sceneName + "/shown", "is not an object");
-    for (std::size_t k = 0; k < shown.size(); ++k) {
+    for (std::size_t k : Members(shown)) {
       if (shown.ValueAt(k).is_boolean()) scene.shown.emplace_back(shown.KeyAt(k), shown.ValueAt(k).boolean());
       else if (warn) warn(sceneName + "/shown: '" + std::string(shown.KeyAt(k)) + "' skipped: not true or false");
     }
-    // A scene named twice: the later group wins, as entries do.
-    auto same = std::find_if(data.scenes.begin(), data.scenes.end(),
-                             [&](const SavedScene& s) { return s.name == scene.name; });
-    if (same != data.scenes.end()) *same = std::move(scene);
-    else data.scenes.push_back(std::move(scene));
+    data.scenes.push_back(std::move(scene));
   }
   return data;
 }
@@ -411,7 +354,7 @@ class WarnCap {
   }
   SaveWarn Sink() {
     return [this](const std::string& text) {
-      if (++count_ <= kMaxWarnings) engine_.Log("warning", "SaveService: " + text);
+      if (++count_ <= kMaxWarnings) engine_.Log("warning", "SaveService: " + Brief(text));
     };
   }
 
@@ -478,13 +421,19 @@ bool SaveService::SaveProgressNow() {
   mine.shown.reserve(keepShown_.size());
   for (SceneObject o : keepShown_) mine.shown.emplace_back(s.nodes[o.id].name(), s.nodes[o.id].activeSelf);
 
-  bool durable = true;
-  std::string error = WriteAtomically(e.SavePath(), FormatSaveFile(data), durable);
-  if (!error.empty()) {
+  auto failed = [&e](const std::string& error, const std::string& reason) {
     e.Log("error", "SaveService: progress not saved: " + error);
+    e.Notice("Progress could not be saved: " + reason);
     return false;
-  }
-  if (!durable) e.Log("warning", "SaveService: the save folder could not be synced; a power cut may undo this save");
+  };
+  std::error_code ec;
+  if (!keptUnread_.empty() && fs::exists(fs::symlink_status(e.SavePath(), ec)))
+    return failed(e.SavePath().string() + " could not be read (" + keptUnread_ + ") and is not replaced",
+                  "the old save could not be read");
+  const WriteOutcome out = WriteFileAtomically(e.SavePath(), FormatSaveFile(data));
+  if (!out.ok()) return failed(out.error, out.reason);
+  keptUnread_.clear();
+  if (!out.durable) e.Log("warning", "SaveService: the save folder could not be synced; a power cut may undo this save");
   e.trace().Op("Save").Str("file", kFileName);
   return true;
 }
@@ -511,35 +460,32 @@ bool SaveService::DeleteSaveFileOf(Engine& e) {
 std::optional<SaveFileData> SaveService::Load() {
   Engine& e = engine();
   const fs::path path = e.SavePath();
-  std::string bytes, error;
-  std::uintmax_t size = 0;
-  switch (ReadFileBytes(path, bytes, error, size)) {
-    case ReadResult::Missing: return std::nullopt;
-    case ReadResult::TooLarge: {
-      // Kept aside like a corrupt file, so the next save cannot overwrite it.
-      std::string moveError;
-      auto aside = MoveAside(path, moveError);
-      e.Log("error", "SaveService: " + path.string() + " is " + std::to_string(size) +
-                         " bytes, over the 16 MiB limit; not read" +
-                         (aside ? ", kept as " + aside->filename().string() : ", could not move it aside (" + moveError + ")") +
-                         ", starting fresh");
-      return std::nullopt;
-    }
-    case ReadResult::Failed:
-      e.Log("error", "SaveService: cannot read " + path.string() + ": " + error + "; starting fresh");
-      return std::nullopt;
-    case ReadResult::Ok: break;
+  keptUnread_.clear();
+  FileRead file = ReadFile(path, FileKind::Save);
+  if (file.status == FileRead::Status::Missing) return std::nullopt;
+  std::string problem;
+  std::optional<SaveFileData> data;
+  if (file.ok()) {
+    WarnCap warnings(e);
+    std::string error;
+    data = ParseSaveFile(file.bytes, error, warnings.Sink());
+    if (data) return data;
+    problem = path.string() + " is not a readable save (" + Brief(error) + ")";
+  } else if (file.status == FileRead::Status::Failed) {
+    problem = "cannot read " + path.string() + ": " + file.why;
+  } else {
+    problem = path.string() + " is not read: " + file.why;
   }
-  WarnCap warnings(e);
-  auto data = ParseSaveFile(bytes, error, warnings.Sink());
-  if (data) return data;
+  // Whatever stands there is kept aside, never replaced by the next save: a file we could not
+  // read may still hold the player's progress.
   std::string moveError;
-  if (auto aside = MoveAside(path, moveError))
-    e.Log("error", "SaveService: " + path.string() + " is not a readable save (" + error + "); kept as " +
-                       aside->filename().string() + ", starting fresh");
-  else
-    e.Log("error", "SaveService: " + path.string() + " is not a readable save (" + error +
-                       "); could not move it aside (" + moveError + "), starting fresh");
+  if (auto aside = MoveAside(path, moveError)) {
+    e.Log("error", "SaveService: " + problem + "; kept as " + aside->filename().string() + ", starting fresh");
+  } else {
+    keptUnread_ = file.ok() ? "not a save" : file.why;
+    e.Log("error", "SaveService: " + problem + "; could not move it aside (" + moveError +
+                       "), starting fresh without saving over it");
+  }
   return std::nullopt;
 }
 

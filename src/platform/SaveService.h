@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Files.h"
 
 namespace kakera {
 
@@ -49,6 +50,8 @@ class SaveReader {
   bool Next() { return ++pos_ < entries_.size(); }
   std::string_view Key() const { return entries_[pos_].key; }
   bool Read(std::int32_t& out);
+  // A value outside min .. max is skipped with a warning: no field gets a value the game cannot reach.
+  bool Read(std::int32_t& out, std::int32_t min, std::int32_t max);
   bool Read(bool& out);
   bool Read(std::string& out);
   void Skip();
@@ -100,7 +103,7 @@ struct SaveFileData {
   std::vector<SavedScene> scenes;
 };
 
-inline constexpr std::size_t kMaxSaveFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxSaveFileBytes = InfoOf(FileKind::Save).maxBytes;
 inline constexpr int kSaveFormatVersion = 1;
 
 // nullopt and the reason when the bytes are not a save file of ours; entries that are merely
@@ -135,6 +138,7 @@ class SaveService : public ComponentOf<SaveService> {
   std::vector<std::string> components_;  // class names, bound as a list of names
   std::vector<SceneObject> keepShown_;
   std::vector<SavedScene> otherScenes_;  // groups of other scenes, written back unchanged
+  std::string keptUnread_;  // why the file in place could not be read nor moved aside
 };
 
 }  // namespace kakera

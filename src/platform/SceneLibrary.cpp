@@ -19,17 +19,18 @@ static bool PlainName(std::string_view name) {
 
 bool SceneLibrary::Has(std::string_view name) const {
   if (cache_.count(name)) return true;
+  // Anything there counts, so that a folder or a FIFO in a scene's place gets its own message.
   std::error_code ec;
-  return PlainName(name) && std::filesystem::is_regular_file(PathOf(name), ec);
+  return PlainName(name) && std::filesystem::exists(PathOf(name), ec);
 }
 
 const SceneData& SceneLibrary::Get(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) return *it->second;
   if (!PlainName(name)) throw DataError({"bad scene name '" + std::string(name) + "'"});
   auto path = PathOf(name);
-  std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "'"});
-  auto data = std::make_unique<SceneData>(ParseSceneData(*text, path.string(), registry_));
+  FileRead file = ReadFile(path, FileKind::Scene);
+  if (!file.ok()) throw DataError({path.string() + ": cannot read scene '" + std::string(name) + "': " + file.why});
+  auto data = std::make_unique<SceneData>(ParseSceneData(file.bytes, path.string(), registry_));
   if (data->name != name)
     throw DataError({path.string() + ": holds scene '" + data->name + "', expected '" + std::string(name) + "'"});
   auto& ref = *data;

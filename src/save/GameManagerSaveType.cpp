@@ -1,5 +1,7 @@
 #include "save/GameManagerSaveType.h"
 
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 #include "game/GameManager.h"
@@ -18,6 +20,17 @@ constexpr FlagKey kFlags[] = {
 #define GM_FLAG(name, saved) {#name, (saved) ? &GameManager::name : nullptr},
 #include "game/GameFlags.def"
 };
+
+// One per fragment flag (Flog_Kakera01 ..): a saved count beyond them is no count the game makes.
+constexpr std::int32_t FragmentFlags() {
+  std::int32_t n = 0;
+  for (const FlagKey& f : kFlags) {
+    const std::string_view k = f.key;
+    n += k.size() == 13 && k.starts_with("Flog_Kakera") && k[11] >= '0' && k[11] <= '9' && k[12] >= '0' && k[12] <= '9';
+  }
+  return n;
+}
+constexpr std::int32_t kMaxKScore = FragmentFlags();
 
 GameManager& Cast(Component& comp) {
   auto* gm = dynamic_cast<GameManager*>(&comp);
@@ -44,7 +57,7 @@ void GameManagerSaveType::Read(Component& comp, SaveReader& in) {
   GameManager& gm = Cast(comp);
   while (in.Next()) {
     if (in.Key() == "KScore") {
-      in.Read(gm.KScore);
+      in.Read(gm.KScore, 0, kMaxKScore);
     } else if (auto it = byKey.find(in.Key()); it != byKey.end()) {
       in.Read(gm.*it->second);
     } else {
