@@ -1,4 +1,4 @@
-// Quitting keeps the progress, never half a chain.
+// Quitting keeps the progress, never half a chain; a save that fails tells the player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +85,23 @@ TEST(QuitSave, TheTitleHasNothingToSave) {
   Quit(h);
   EXPECT_EQ(h.Take({"Save"}), Lines{});
   EXPECT_FALSE(std::filesystem::exists(h.SaveDir() / SaveService::kFileName));
+}
+
+TEST(SaveNotice, AFailedSaveSendsTheNoticeAndTheGamePlaysOn) {
+  // A save folder that is a file: no user, root included, can write into it.
+  const auto blocked = std::filesystem::temp_directory_path() / ("kakera-blocked-" + std::to_string(::getpid()));
+  std::ofstream(blocked) << "not a folder";
+  GameHarness h("GameScene", blocked);
+  std::vector<std::string> notices;
+  h.engine->SetNoticeSink([&](std::string_view text) { notices.emplace_back(text); });
+  h.Settle();
+  h.Call("PushButton_GotoTitle");
+  h.Wait(2.5);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].starts_with("Progress could not be saved: ")) << notices[0];
+  EXPECT_GT(notices[0].size(), std::string("Progress could not be saved: ").size()) << "a reason follows";
+  EXPECT_EQ(h.engine->scene().name, "TitleScene");
+  std::filesystem::remove(blocked);
 }
 
 }  // namespace
