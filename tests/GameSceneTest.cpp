@@ -74,6 +74,25 @@ TEST(Navigation, RoomOneToTwoAndBack) {
   EXPECT_TRUE(h.Shown("moveButtonRoom01"));
 }
 
+// Back in room 1 from each neighbour, the neighbour's wall stands again and room 1's is gone.
+TEST(Navigation, BackInRoomOneEveryNeighboursWallIsShown) {
+  const char* const trips[][3] = {{"PushButton_Room01Right", "PushButton_Room02Left", "room02Wall01"},
+                                  {"PushButton_Room01Left", "PushButton_Room03Right", "room03Wall01"},
+                                  {"PushButton_Room01Down", "PushButton_Room04Up", "room04Wall01"},
+                                  {"PushButton_Room01Up", "PushButton_Room05Down", "room05Wall01"}};
+  GameHarness h;
+  h.Settle();
+  for (const auto& [there, back, wall] : trips) {
+    SCOPED_TRACE(wall);
+    Walk(h, {there});
+    EXPECT_FALSE(h.ActiveSelf(wall));
+    Walk(h, {back});
+    ASSERT_EQ(h.gm().RoomNo, 1);
+    EXPECT_TRUE(h.ActiveSelf(wall));
+    EXPECT_FALSE(h.ActiveSelf("room01Wall01"));
+  }
+}
+
 // Every move: its destination, panel position, sound and the one close-up it closes.
 TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
   struct Move {

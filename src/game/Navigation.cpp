@@ -84,13 +84,14 @@ const MoveRow kMoves[] = {
 struct Place {
   int x, y;  // panel position, y upwards
   Obj group;
-  ObjStep scenery[6];
+  ObjStep scenery[7];  // room 1 has the most
 };
 
 // Index = RoomNo - 1. Locations 19 and 20 only move the panel here; the escape does the rest.
 const Place kPlaces[] = {
   {0, 0, &G::moveButtonRoom01, {{&G::bg_OutSideR02, H}, {&G::bg_OutSideL02, H}, {&G::room01Wall01, H},
-                                {&G::room02Wall01, S}, {&G::room03Wall01, S}, {&G::room04Wall01, S}}},
+                                {&G::room02Wall01, S}, {&G::room03Wall01, S}, {&G::room04Wall01, S},
+                                {&G::room05Wall01, S}}},
   {-1000, 0, &G::moveButtonRoom02, {{&G::bg_OutSideR02, S}, {&G::bg_OutSideR01, H}, {&G::room01Wall01, S},
                                     {&G::room02Wall01, H}, {&G::room06Wall01, S}}},
   {1000, 0, &G::moveButtonRoom03, {{&G::bg_OutSideL02, S}, {&G::bg_OutSideL01, H}, {&G::room01Wall01, S},
