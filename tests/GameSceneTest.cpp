@@ -93,6 +93,59 @@ TEST(Navigation, BackInRoomOneEveryNeighboursWallIsShown) {
   }
 }
 
+// The location being left stays in reach for the 0.3 s of a move. A landing's lock close-up
+// opened there holds an arrow for the way on; neither that close-up nor its arrow may outlast
+// the move, or the arrow steps from the wrong place and two move-button groups show.
+TEST(Navigation, ALandingLockOpenedDuringAMoveDoesNotOutlastIt) {
+  struct Race {
+    const char* solve;  // the lock's consequence: opens the way on and shows the close-up's arrow
+    const char* leave;  // the way back, the move during which the close-up is opened
+    int from, to;
+    const char* board;  // opens the close-up
+    const char* closeUp;
+    const char* arrow;
+  } races[] = {
+      {"DelayAns24Correct", "PushButton_OutSidR02D", 14, 13, "outSideR02_Ans24Button01", "cutInAns24_01",
+       "cutInAns24_MoveUpButton01"},
+      {"DelayAns25Correct", "PushButton_OutSidL02U", 17, 16, "outSideL02_Ans25Button01", "cutInAns25_01",
+       "cutInAns25_MoveDownButton01"},
+  };
+  auto groupsShown = [](GameHarness& h) {
+    std::vector<std::string> shown;
+    for (int n = 1; n <= 12; ++n)
+      if (h.Shown("moveButtonRoom" + kakera::testing::Two(n))) shown.push_back("moveButtonRoom" + kakera::testing::Two(n));
+    for (const char* side : {"R", "L"})
+      for (int n = 1; n <= 3; ++n)
+        if (std::string g = std::string("moveButtonOutSide") + side + kakera::testing::Two(n); h.Shown(g))
+          shown.push_back(g);
+    return shown;
+  };
+  for (const Race& r : races) {
+    // The arrow tapped after the move (the close-up would still be open) and during it.
+    for (double arrowAt : {0.5, 0.2}) {
+      SCOPED_TRACE(std::string(r.board) + ", arrow at " + std::to_string(arrowAt));
+      GameHarness h;
+      h.Settle();
+      h.engine->SetShown(h.gm().tutorial01, false);  // as after the introduction
+      h.gm().RoomNo = r.from;
+      h.gm().DisplayRoom();
+      h.Call(r.solve);
+      h.Wait(2);
+      h.Call(r.leave);
+      h.Wait(0.15);
+      ASSERT_EQ(kakera::testing::TapCentre(h, r.board), r.board) << "the old location is in reach during the move";
+      ASSERT_TRUE(h.Shown(r.closeUp));
+      h.Wait(arrowAt - 0.15);
+      if (h.Shown(r.arrow)) kakera::testing::TapCentre(h, r.arrow);
+      h.Wait(2);
+      EXPECT_EQ(h.gm().RoomNo, r.to);
+      EXPECT_FALSE(h.Shown(r.closeUp));
+      const auto destination = groupsShown(h);
+      EXPECT_EQ(destination.size(), 1u) << ::testing::PrintToString(destination);
+    }
+  }
+}
+
 // Every move: its destination, panel position, sound and the one close-up it closes.
 TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
   struct Move {

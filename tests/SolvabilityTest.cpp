@@ -374,6 +374,48 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
   EXPECT_GT(counts.states, 0);
 }
 
+// The landing left by a move stays in reach for the move's 0.3 s: its lock close-up opened then,
+// and its arrow to the next landing tapped once the move is over or while it runs, must leave
+// one location with its move buttons, from which a save and the rest of the script still win.
+TEST(Solvability, ALandingLockOpenedDuringTheMoveAwayLeavesThePerfectEndingOpen) {
+  std::string error;
+  Reference ref = Record("perfect_ending.script", error);
+  ASSERT_EQ(error, "");
+  struct Race {
+    const char* leave;  // the script's move away from the landing
+    const char* board;  // the landing's lock
+    const char* onward;  // the handler of the close-up's arrow
+  } races[] = {{"PushButton_OutSidR02D", "outSideR02_Ans24Button01", "GameManager.PushButton_OutSidR02U"},
+               {"PushButton_OutSidL02U", "outSideL02_Ans25Button01", "GameManager.PushButton_OutSidL02D"}};
+  Counts counts;
+  for (const Race& r : races) {
+    std::size_t k = 0;
+    while (k < ref.lines.size() && Text(ref.lines[k]) != std::string("use ") + r.leave) ++k;
+    ASSERT_LT(k, ref.lines.size()) << r.leave;
+    for (double arrowAt : {0.5, 0.2}) {
+      const std::string where = std::string(r.board) + " tapped during " + r.leave + ", the arrow at " +
+                                std::to_string(arrowAt) + " s";
+      Player p;
+      p.engine().trace().Attach(nullptr);
+      for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "");
+      ASSERT_EQ(p.Line("wait 0.15"), "");
+      ASSERT_EQ(p.Line(std::string("tap ") + r.board), "") << where;
+      p.Wait(arrowAt - 0.15);
+      if (int arrow = p.ReachableCalling(r.onward); arrow >= 0) p.Tap(arrow);
+      p.Idle(10);
+      ASSERT_EQ(p.Invariants(), "") << where;
+      ASSERT_TRUE(LeaveThroughMenu(p, error)) << where;
+      ASSERT_EQ(error, "") << where;
+      ++counts.states;
+      Replay replay(ref, p, counts);
+      ASSERT_EQ(replay.From(k + 1), "") << where << "; the last actions:" << replay.Recent();
+    }
+  }
+  std::printf("solvability after a landing's lock opened during a move: %d saved states reached %s, %d lines "
+              "repaired, %d passed over\n",
+              counts.states, ref.ending.c_str(), counts.repairs, counts.passedOver);
+}
+
 TEST(Solvability, ThePerfectEndingFromEverySaveOfItsScript) { CheckEveryMoment("perfect_ending.script"); }
 
 TEST(Solvability, FromEverySaveOfTheNormalScript_ItsEndingThenThePerfectOne) { CheckEveryMoment("normal_ending.script"); }

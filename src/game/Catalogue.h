@@ -16,6 +16,8 @@ using G = GameManager;
 extern const std::span<const StepHandler> kPuzzlesRooms01to04Table;
 extern const std::span<const StepHandler> kPuzzlesRooms05to12Table;
 extern const std::span<const StepHandler> kOpenersTable;
+// The hides of the close button: every close-up there is (Overlays.cpp).
+extern const std::span<const Step> kCloseUpsTable;
 
 void RegisterStepHandlers(HandlerRegistry& h, std::span<const StepHandler> table);
 

@@ -83,6 +83,7 @@ class GameManager : public ComponentOf<GameManager> {
   void DisplayRoof();  // locations 19 and 20, after the panel has moved (Escape.cpp)
   void StartMove(int row);
   void FinishMove(int row);
+  bool MoveRunning() const;  // a move's follow-up is pending
 
   // The one-line trigger methods (SetAnimationTrigger...) are table rows calling this.
   void FireOn(AnimatorHandle h, const std::string& trigger) { FireTrigger(h, trigger); }

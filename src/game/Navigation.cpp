@@ -1,6 +1,7 @@
 // Moving between the twenty locations: one table row per move button, one per location.
-#include "game/GameManager.h"
+#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "platform/Engine.h"
 
 namespace kakera {
 
@@ -125,7 +126,19 @@ const Place kPlaces[] = {
 
 }  // namespace
 
+bool GameManager::MoveRunning() const {
+  for (const PendingStep& p : engine().scene().scheduler.Unordered())
+    if (p.comp == this)
+      for (const MoveRow& m : kMoves)
+        if (p.handler->name == m.followUp) return true;
+  return false;
+}
+
+// The old location stays in reach for the 0.3 s of a move. A move button tapped there (the
+// arrow of a landing's lock close-up opened meanwhile) is not taken: it would step from the
+// wrong place and leave two groups shown.
 void GameManager::StartMove(int row) {
+  if (MoveRunning()) return;
   const MoveRow& m = kMoves[row];
   if (m.closeup) SetShown(this->*m.closeup, false);
   SetShown(this->*m.group, false);
@@ -141,6 +154,11 @@ void GameManager::StartMove(int row) {
 
 void GameManager::FinishMove(int row) {
   const MoveRow& m = kMoves[row];
+  // The close-ups cover the move buttons, so none is open at a press once step 1 has closed the
+  // way's own; one open now was opened on the old location during the move and would stay
+  // over the new one.
+  for (const Step& s : kCloseUpsTable)
+    if (IsShown(this->*s.obj)) SetShown(this->*s.obj, false);
   RoomNo += m.step;
   DisplayRoom();
   for (const ObjStep& s : m.after)

@@ -78,6 +78,8 @@ constexpr std::size_t kLockHints = 31, kFragmentHints = 20;
 
 }  // namespace
 
+const std::span<const Step> kCloseUpsTable = std::span<const Step>(kCutInClear).subspan(1);
+
 void GameManager::PushButtonClear() {
   Run(kCloseViews);
   for (std::size_t k = 0; k < kLockHints; ++k) SetShown(Hint[k], false);
