@@ -117,6 +117,13 @@ void Engine::SetShown(SceneObject obj, bool shown) {
     bool animated = std::any_of(scene_->tweens.begin(), scene_->tweens.end(), [id](const ActiveTween& t) { return t.obj == id; });
     if (!animated) n.visual = Visual{};
   }
+  // An object's own appearance (the logo's jingle, a pose's sounds) runs while it is shown;
+  // what the save puts back during the load stays quiet.
+  if (n.def->onShow && shown != n.activeSelf && !loading_) {
+    const int id = static_cast<int>(&n - scene_->nodes.data());
+    if (shown) StartTween(id, *n.def->onShow);
+    else std::erase_if(scene_->tweens, [&](const ActiveTween& t) { return t.obj == id && t.def == &*n.def->onShow; });
+  }
   n.activeSelf = shown;
 }
 
@@ -332,9 +339,22 @@ void Engine::DoLoad(const std::string& name) {
   if (afterLoad_) afterLoad_();
   trace_.SetContext(0, scene_->name);
   trace_.Op("SceneStart").Str("name", scene_->name);
-  for (Component* c : fresh) c->OnSceneStart();
-  for (Component* c : fresh) c->OnRestore();
-  for (Component* c : fresh) c->OnSceneStarted();
+  {
+    loading_ = true;
+    struct EndLoading {
+      bool& loading;
+      ~EndLoading() { loading = false; }
+    } endLoading{loading_};
+    for (Component* c : fresh) c->OnSceneStart();
+    for (Component* c : fresh) c->OnRestore();
+    for (Component* c : fresh) c->OnSceneStarted();
+  }
+  // On screen from the start: only what the scene file shows, not what a save brought back.
+  for (std::size_t id = 0; id < scene_->nodes.size(); ++id) {
+    const Node& n = scene_->nodes[id];
+    if (n.def->onShow && n.def->shown && scene_->Visible(static_cast<int>(id)))
+      StartTween(static_cast<int>(id), *n.def->onShow);
+  }
 }
 
 }  // namespace kakera

@@ -121,6 +121,7 @@ class Engine {
   std::function<void()> afterLoad_;
   bool redraw_ = true;
   bool quit_ = false;
+  bool loading_ = false;  // between a scene's construction and its scene-has-started steps
 };
 
 // Only http and https addresses without spaces or control characters are opened.

@@ -164,7 +164,7 @@ class Parser {
   }
 
   enum class Key { Name, Parent, Rect, Shown, Blocks, Survive, Text, Label, Picture, Button, Look, Animator, Clip,
-                   Components, Unknown };
+                   OnShow, Components, Unknown };
   // Every object has a handful of keys and a scene has over a thousand objects: one comparison
   // per key instead of a walk down the list.
   static Key KeyOf(std::string_view k) {
@@ -173,8 +173,8 @@ class Parser {
       case 4: return k[0] == 'n' ? is("name", Key::Name) : k[0] == 'r' ? is("rect", Key::Rect)
                    : k[0] == 't' ? is("text", Key::Text) : k[0] == 'l' ? is("look", Key::Look) : is("clip", Key::Clip);
       case 5: return k[0] == 's' ? is("shown", Key::Shown) : is("label", Key::Label);
-      case 6: return k[0] == 'p' ? is("parent", Key::Parent) : k[0] == 'b' && k[1] == 'l' ? is("blocks", Key::Blocks)
-                                                                                            : is("button", Key::Button);
+      case 6: return k[0] == 'p' ? is("parent", Key::Parent) : k[0] == 'o' ? is("onShow", Key::OnShow)
+                   : k[0] == 'b' && k[1] == 'l' ? is("blocks", Key::Blocks) : is("button", Key::Button);
       case 7: return k[0] == 's' ? is("survive", Key::Survive) : is("picture", Key::Picture);
       case 8: return is("animator", Key::Animator);
       case 10: return is("components", Key::Components);
@@ -196,7 +196,7 @@ class Parser {
       return;
     }
     Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
-    J rect, button, look, animator, clip, components;
+    J rect, button, look, animator, clip, onShow, components;
     for (std::size_t k = 0; k < o.size(); ++k) {
       std::string_view key = o.KeyAt(k);
       J v = o.ValueAt(k);
@@ -233,6 +233,7 @@ class Parser {
         case Key::Look: look = v; break;
         case Key::Animator: animator = v; break;
         case Key::Clip: clip = v; break;
+        case Key::OnShow: onShow = v; break;
         case Key::Components: components = v; break;
         case Key::Unknown: Problem(Where(def), "unknown key '" + std::string(key) + "'"); break;
       }
@@ -292,6 +293,7 @@ class Parser {
       }
     }
     if (clip.valid()) def.clip = Tween(where + " clip", clip);
+    if (onShow.valid()) def.onShow = Tween(where + " onShow", onShow);
 
     int id = static_cast<int>(data.objects.size());
     index.emplace(def.name, id);

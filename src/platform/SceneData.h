@@ -78,6 +78,7 @@ struct ObjectDef {
   std::string picture;
   std::unordered_map<std::string, TweenDef> triggers;
   std::optional<TweenDef> clip;
+  std::optional<TweenDef> onShow;  // plays by itself whenever the object is shown, and stops when it is hidden
 };
 
 struct ComponentDef {
