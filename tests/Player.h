@@ -185,8 +185,26 @@ class Player {
     return {};
   }
 
-  // Save now, leave for the title, continue: every value and kept shown state comes back.
-  std::string RoundTrip() {
+  // Frames until the game's chains have ended, as its way out through the menu waits before it
+  // saves; false if they still run after `limit` seconds. A chain that leaves the game scene (a
+  // confirmed restart, the roof) ends the wait too.
+  bool WaitForChains(double limit = 60) {
+    for (long long n = std::llround(limit / engine().options().dt); n > 0; --n) {
+      if (!InGame() || gm().ChainEnd() < 0) return true;
+      engine().FixedFrame();
+    }
+    return false;
+  }
+
+  // Save once the chains have ended, leave for the title, continue: every value and kept shown
+  // state comes back. `left` says a chain left the game first, so that there was nothing to save.
+  std::string RoundTrip(bool& left) {
+    left = false;
+    if (!WaitForChains()) return "the chains still run after 60 s";
+    if (!InGame()) {
+      left = true;
+      return {};
+    }
     SaveService* service = SaveService::InScene(engine());
     if (!service || !service->SaveProgressNow()) return "the save failed";
     std::string error;

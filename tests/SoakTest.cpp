@@ -12,6 +12,7 @@ namespace {
 
 struct SoakCounts {
   long long steps = 0, taps = 0, saves = 0, roundTrips = 0, scenes = 0;
+  long long leftFirst = 0;  // round trips a chain cut short by leaving the game (a restart)
   int bestScore = 0;  // the most fragments any seed held
 };
 
@@ -49,10 +50,18 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
       if (p.InGame()) counts.bestScore = std::max(counts.bestScore, p.gm().KScore);
       if (roundTripEvery > 0 && step % roundTripEvery == 0 && p.InGame()) {
         note("save, title, continue");
-        if (std::string e = p.RoundTrip(); !e.empty()) return fail(step, e);
-        p.TakeTrace();
-        ++counts.roundTrips;
-        ++counts.saves;
+        bool left = false;
+        if (std::string e = p.RoundTrip(left); !e.empty()) return fail(step, e);
+        const std::string tripTrace = p.TakeTrace();
+        if (left) {
+          // A confirmed restart deletes the save on its way to the title.
+          ++counts.leftFirst;
+          if (tripTrace.find("\"handler\":\"Restert01\"") != std::string::npos && std::filesystem::exists(p.SaveFile()))
+            return fail(step, "a save is left after the restart");
+        } else {
+          ++counts.roundTrips;
+          ++counts.saves;
+        }
         if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
       }
     } catch (const std::exception& e) {
@@ -71,17 +80,20 @@ TEST(Soak, RandomPlayKeepsEveryRule) {
   const std::vector<ScriptLine> script = WholeGameScript("perfect_ending.script", error);
   ASSERT_EQ(error, "");
   SoakCounts counts;
-  for (int s = 1; s <= seeds; ++s) {
+  const int only = EnvCount("KAKERA_SOAK_SEED", 0);  // one seed by its number, to replay a failure
+  for (int s = only ? only : 1; s <= (only ? only : seeds); ++s) {
     // Every other seed starts from the title; the rest from a point of the perfect play-through.
     const unsigned seed = static_cast<unsigned>(s) * 7919u;
     std::vector<ScriptLine> prefix;
     if (s % 2 == 0) prefix.assign(script.begin(), script.begin() + static_cast<long>(seed % (script.size() - 40)));
     std::string failure = Soak(seed, steps, 250, counts, prefix);
-    ASSERT_EQ(failure, "") << "after " << prefix.size() << " lines of perfect_ending.script";
+    ASSERT_EQ(failure, "") << "seed number " << s << " (KAKERA_SOAK_SEED), after " << prefix.size()
+                           << " lines of perfect_ending.script";
   }
   std::printf("soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
-              "%lld save/title/continue round trips, at most %d fragments\n",
-              seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips, counts.bestScore);
+              "%lld save/title/continue round trips (%lld more left the game before their save), at most %d fragments\n",
+              only ? 1 : seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips, counts.leftFirst,
+              counts.bestScore);
   // A soak that never left the title would prove nothing about the game.
   EXPECT_GT(counts.roundTrips, 0);
 }
