@@ -167,4 +167,101 @@ TEST(Content, CluesAndHintsAreTranslated) {
   EXPECT_GT(terms, 0);
 }
 
+// ---- Esc: which button closes which view ----
+
+std::string CallText(const kakera::CallDef& c) { return c.comp + "." + c.handler; }
+
+// The handlers of the game's own close tables (the upper layer, the close-ups, the button boxes,
+// the restart and language pages, the climb's cancel): a button that calls one is a close button.
+const std::set<std::string> kGameClosers = {
+    "GameManager.PushButtonClear",           "GameManager.PushButton_CutInClear",
+    "GameManager.PushButton_CutInBoxClear",  "GameManager.PushButton_RestartClear",
+    "GameManager.PushButton_Close_LanguageCI", "GameManager.PushButton_FinalAns_Back01"};
+
+// Every button that closes a view says which, and a button is marked only for what it closes:
+// pressed with its view on screen, the view goes. Props named for closing (the closets of room 1,
+// the rack doors, the garden's climb check) are not marked.
+TEST(EscMarks, EveryCloseButtonNamesItsViewAndPressingItClosesThatView) {
+  GameHarness h;
+  h.Settle();
+  const auto& scene = h.engine->scene();
+  std::set<std::string> closers;  // what the marked buttons call
+  std::vector<int> marked;
+  for (std::size_t id = 0; id < scene.nodes.size(); ++id)
+    if (scene.nodes[id].def->look.closes >= 0) {
+      marked.push_back(static_cast<int>(id));
+      for (const auto& c : scene.nodes[id].def->calls) closers.insert(CallText(c));
+    }
+  for (const std::string& c : kGameClosers) EXPECT_TRUE(closers.count(c)) << "no button marked for " << c;
+  for (const auto& n : scene.nodes) {
+    if (n.def->calls.empty()) continue;
+    bool closes = false;
+    for (const auto& c : n.def->calls) closes |= kGameClosers.count(CallText(c)) > 0;
+    if (closes) {
+      EXPECT_GE(n.def->look.closes, 0) << n.name() << " closes a view but carries no mark";
+    }
+  }
+  for (const char* prop : {"room01ClosetL01", "room01ClosetR01", "cutInEvent05_LOpen01", "cutInHint11WindowLOpne",
+                           "room08Bed1Open01", "room09Plant04"})
+    EXPECT_LT(scene.nodes[scene.Find(prop)].def->look.closes, 0) << prop;
+
+  for (int id : marked) {
+    const auto& button = scene.nodes[id];
+    const int view = button.def->look.closes;
+    const std::string viewName = scene.nodes[view].name();
+    if (viewName == "AdScreen01") continue;  // the ad service drives it
+    bool inside = false;
+    for (int a = id; a >= 0; a = scene.nodes[a].parent) inside |= a == view;
+    EXPECT_TRUE(inside) << button.name() << " lies outside " << viewName;
+    for (int a = id; a >= 0; a = scene.nodes[a].parent) h.engine->SetShown(kakera::SceneObject{a}, true);
+    h.engine->Press(id);
+    h.Wait(1.2);  // the tutorial's skip lets the introduction go after a second
+    EXPECT_FALSE(h.ActiveSelf(viewName)) << button.name() << " leaves " << viewName << " open";
+  }
+}
+
+TEST(EscMarks, TheMenuGearIsTheOneEscMenuButtonAndOpensTheMenu) {
+  for (const char* name : {"GameScene", "TitleScene", "EndScene", "PerfectEndScene"}) {
+    GameHarness h(name);
+    std::vector<std::string> gears;
+    for (const auto& n : h.engine->scene().nodes)
+      if (n.def->look.escMenu) gears.push_back(n.name());
+    if (std::string(name) != "GameScene") {
+      EXPECT_TRUE(gears.empty()) << name << " has no menu";
+      continue;
+    }
+    ASSERT_EQ(gears, std::vector<std::string>{"upperMenuButton01"});
+    h.Settle();
+    h.engine->Press(h.engine->scene().Find("upperMenuButton01"));
+    EXPECT_TRUE(h.ActiveSelf("SettingBG_Black"));
+  }
+}
+
+// On the privacy form Esc answers as its cancel does; the ad screens close with their own button.
+TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
+  const struct {
+    const char* scene;
+    const char* button;
+    const char* view;
+  } cases[] = {{"TitleScene", "ConsentDecline01", "ConsentForm01"}, {"TitleScene", "AdClose01", "AdScreen01"},
+               {"EndScene", "AdClose01", "AdScreen01"}, {"PerfectEndScene", "AdClose01", "AdScreen01"},
+               {"GameScene", "AdClose01", "AdScreen01"}};
+  for (const auto& c : cases) {
+    GameHarness h(c.scene);
+    const auto& scene = h.engine->scene();
+    int closes = scene.nodes[scene.Find(c.button)].def->look.closes;
+    ASSERT_GE(closes, 0) << c.scene << " " << c.button;
+    EXPECT_EQ(scene.nodes[closes].name(), c.view) << c.scene;
+  }
+  // The form opened from the title goes with its cancel.
+  GameHarness title("TitleScene");
+  title.Wait(8.1);
+  title.engine->Press(title.engine->scene().Find("TitlePrivacyButton01"));
+  title.Wait(1);
+  ASSERT_TRUE(title.Shown("ConsentForm01"));
+  title.engine->Press(title.engine->scene().Find("ConsentDecline01"));
+  title.Wait(0.5);
+  EXPECT_FALSE(title.Shown("ConsentForm01"));
+}
+
 }  // namespace

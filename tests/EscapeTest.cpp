@@ -114,6 +114,7 @@ TEST(Climb, ThePerfectEndingInFull) {
       "5.600 Invoke GameManager.Chara01Walk01",
       "5.600 SetShown chara01OutSideT1Wait01 false",
       "5.600 SetShown chara01OutSideT1Walk01 true",
+      "5.617 Invoke SoundManager.ClearCharaWalk01", "5.617 PlaySe SE_End[0] end_walk",
       "6.600 Invoke GameManager.EndRememberSE",
       "6.600 PlaySe SE_Obj[30] obj_30",
   }));
@@ -159,6 +160,10 @@ TEST(Climb, ThePerfectEndingInFull) {
       "17.600 Invoke GameManager.FriendsON",
       "17.600 SetShown chara01OutSideT1Wait02 false",
       "17.600 SetShown chara01OutSideT1ShadowOff01 true",
+      // the hero sheds the dark outfit: zipper, hood, clothes
+      "18.200 Invoke SoundManager.EndCharaZipper01", "18.200 PlaySe SE_End[0] end_walk",
+      "19.200 Invoke SoundManager.EndCharaHood01", "19.200 PlaySe SE_End[1] end_pop",
+      "20.200 Invoke SoundManager.EndCharaClothes01", "20.200 PlaySe SE_End[2] end_rustle",
       "21.600 Invoke GameManager.ShadowOFF",
       "21.600 SetShown chara01OutSideT1ShadowOff01 false",
       "21.600 SetShown chara01OutSideT1Wait03 true",
@@ -184,6 +189,7 @@ TEST(Climb, ThePerfectEndingInFull) {
       "25.600 Invoke GameManager.End_PerfectEvent01",
       "25.600 SetShown endding_PerfectEventL true",
       "25.600 SetShown endding_PerfectEventR true",
+      "25.617 Invoke SoundManager.ClearCharaWalk01", "25.617 PlaySe SE_End[0] end_walk",
       "27.600 Invoke GameManager.EndButtonON",
       "27.600 SetShown endding_END01 true",
   }));

@@ -57,6 +57,7 @@ TEST(Ghosts, LeftLandingOneLetsTheStairDown) {
                              "2.800 Invoke GameManager.OutSideLUse06_02", "2.800 PlaySe SE_Obj[16] obj_16",
                              "2.800 FireTrigger outSideL01_Ghost01 GhostOFF", "2.800 PlayClip outSideL01_StairB01",
                              "2.800 SetShown moveButtonOutSideL01_D true", "2.800 Schedule GameManager.OutSideLUse06_03 1.2",
+                             "3.100 Invoke SoundManager.OutSide_Eat01", "3.100 PlaySe SE_Game[0] game_unlock",
                              "4.000 Invoke GameManager.OutSideLUse06_03", "4.000 SetShown outSideL01_Ghost01 false",
                              "4.000 SetShown outSideL01_StairB01 false", "4.000 SetShown chara01OutSideLUse06 false",
                              "4.000 SetShown chara01OutSideL1wait01 true"}));

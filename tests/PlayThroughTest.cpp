@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "app/GameComponents.h"
 #include "app/Headless.h"
 #include "platform/Component.h"
+#include "settings/SoundManager.h"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -22,6 +25,7 @@ struct Play {
   std::string err;
   std::vector<std::string> loads;  // the scenes loaded, in order
   std::vector<std::string> saves;  // the scene of every save
+  std::set<std::string> sounds;    // SoundManager handlers reached, by an animation event or a button
 };
 
 Play PlayScript(const std::string& name) {
@@ -47,9 +51,21 @@ Play PlayScript(const std::string& name) {
     auto j = nlohmann::json::parse(line);
     if (j["op"] == "LoadScene") p.loads.push_back(j["name"]);
     if (j["op"] == "Save") p.saves.push_back(j["scene"]);
+    if (j["op"] == "Invoke" && j["comp"] == "SoundManager") p.sounds.insert(j["handler"]);
+    if (j["op"] == "Press")
+      for (const std::string call : j["calls"])
+        if (call.rfind("SoundManager.", 0) == 0) p.sounds.insert(call.substr(call.find('.') + 1));
   }
   std::filesystem::remove_all(dir);
   return p;
+}
+
+// Each whole game is played once for all the tests that look at it.
+const Play& Played(const std::string& name) {
+  static std::map<std::string, Play> plays;
+  auto it = plays.find(name);
+  if (it == plays.end()) it = plays.emplace(name, PlayScript(name)).first;
+  return it->second;
 }
 
 // A play-through proves the game can be won by a player: no line may reach past the buttons.
@@ -71,7 +87,7 @@ TEST(PlayThrough, ScriptsUseTapsAlone) {
 }
 
 TEST(PlayThrough, ThePerfectEnding) {
-  Play p = PlayScript("perfect_ending.script");
+  const Play& p = Played("perfect_ending.script");
   ASSERT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.loads, (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "PerfectEndScene", "TitleScene"}));
   // The menu's back-to-title save, then the climb button's.
@@ -79,7 +95,7 @@ TEST(PlayThrough, ThePerfectEnding) {
 }
 
 TEST(PlayThrough, ANormalEnding_ContinueResumesAtTheClimb_RestartStartsAfresh) {
-  Play p = PlayScript("normal_ending.script");
+  const Play& p = Played("normal_ending.script");
   ASSERT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.loads, (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "EndScene", "TitleScene",
                                                "GameScene", "EndScene", "TitleScene", "GameScene", "TitleScene",
@@ -87,6 +103,24 @@ TEST(PlayThrough, ANormalEnding_ContinueResumesAtTheClimb_RestartStartsAfresh) {
   // The menu's save, the climb button's, and after the continue the climb button twice more
   // (declined once, then taken).
   EXPECT_EQ(p.saves.size(), 4u);
+}
+
+// The one-shots ride on the scenes' moments (a page turning, the champagne, the roof, the
+// endings' lines and fireworks), so a game played through hears every one of them.
+TEST(PlayThrough, TheTwoGamesPlayEveryOneShotSound) {
+  std::set<std::string> heard;
+  for (const char* name : {"perfect_ending.script", "normal_ending.script"}) {
+    const Play& p = Played(name);
+    ASSERT_EQ(p.status, 0) << name << "\n" << p.err;
+    heard.insert(p.sounds.begin(), p.sounds.end());
+  }
+  int oneShots = 0;
+  for (const kakera::HandlerEntry* h : kakera::SoundManager::Handlers().All()) {
+    if (h->name.rfind("PushButton_", 0) == 0) continue;  // the switches
+    ++oneShots;
+    EXPECT_TRUE(heard.count(h->name)) << h->name << " is never played";
+  }
+  EXPECT_EQ(oneShots, 22);
 }
 
 }  // namespace

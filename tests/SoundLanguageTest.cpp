@@ -116,6 +116,33 @@ TEST(SoundOneShots, EachHandlerPlaysItsSlotsAndCharaSound03StartsTwoAtOnce) {
   }
 }
 
+// A sound that goes with an object's appearance plays each time the game shows it, and not when
+// a save puts the object back as the scene loads (a resumed garden does not drink again).
+TEST(SoundOneShots, AnAppearancesSoundPlaysWhenShownButNotWhenASaveBringsItBack) {
+  auto saveDir = FreshDir("appear");
+  EngineOptions o = Options();
+  o.saveDir = saveDir;
+  auto sounds = [](GameRun& r) {
+    Lines out;
+    for (const auto& l : r.Take({"Invoke"}))
+      if (l.find("SoundManager.") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  {
+    GameRun r("GameScene", o);
+    r.Wait(1.6);
+    r.Take();
+    r.engine->SetShown(SceneObject{r.Id("room09Plant03")}, true);
+    r.Wait(0.5);
+    EXPECT_EQ(sounds(r), (Lines{"1.800 Invoke SoundManager.Room09_DrinkWater01"}));
+    r.Get<GameManager>().SaveProgressNow();
+  }
+  GameRun again("GameScene", o);
+  EXPECT_TRUE(again.scene().nodes[again.Id("room09Plant03")].activeSelf);
+  again.Wait(2);
+  EXPECT_TRUE(sounds(again).empty());
+}
+
 // ---- language ----
 
 std::string Current(GameRun& r) { return Localization::Of(*r.engine).CurrentLanguage(); }

@@ -82,6 +82,13 @@ TEST(Title, StartCanBePressedFromEightSecondsAndLoadsTheGameOneAndAHalfSecondsLa
   EXPECT_EQ(r.scene().name, "GameScene");
 }
 
+TEST(Title, TheMakersJingleGoesWithTheLogoWithoutATap) {
+  GameRun r("TitleScene", Options());
+  r.Wait(10);
+  EXPECT_EQ(Only(r.Take({"Invoke", "PlaySe"}), {"SoundManager", "SE_Title"}),
+            (Lines{"0.500 Invoke SoundManager.TarvinLogo01", "0.500 PlaySe SE_Title[0] logo_chime"}));
+}
+
 TEST(Title, TwoStartPressesWithinTheWaitLoadTheGameOnce) {
   GameRun r("TitleScene", Options());
   r.WaitUntil(8);
@@ -116,6 +123,25 @@ const EndingCase kEndings[] = {
       "4.000 SetShown fireworks03 true", "6.000 SetShown ending_ContinueButton01 true",
       "6.000 SetShown ending_ReviewButton01 true"}},
 };
+
+// Each closing line and each firework sounds as it appears (in the frame after).
+TEST(Ending, EachLineAndFireworkSoundsAsItAppears) {
+  const struct {
+    const char* scene;
+    Lines sounds;
+  } cases[] = {
+      {"EndScene", {"1.017 PlaySe SE_End[0] end_text", "2.517 PlaySe SE_End[0] end_text", "4.017 PlaySe SE_End[0] end_text"}},
+      {"PerfectEndScene",
+       {"1.017 PlaySe SE_End[0] end_text", "2.017 PlaySe SE_End[1] firework_thump", "2.517 PlaySe SE_End[0] end_text",
+        "2.517 PlaySe SE_End[1] firework_thump", "4.017 PlaySe SE_End[0] end_text",
+        "4.017 PlaySe SE_End[1] firework_thump"}},
+  };
+  for (const auto& c : cases) {
+    GameRun r(c.scene, Options());
+    r.Wait(8);
+    EXPECT_EQ(r.Take({"PlaySe"}), c.sounds) << c.scene;
+  }
+}
 
 TEST(Ending, LinesFireworksAndButtonsAppearOnTime) {
   for (const auto& c : kEndings) {
@@ -213,23 +239,28 @@ TEST(Ending, ASecondPressDuringTheWaitLoadsTheTitleOnce) {
   }
 }
 
-TEST(Ending, ReviewOpensTheStorePageOfTheSceneSettingsAndStays) {
+// One store page: the menu's "Rate" and both endings' "Rate the game" open the same address.
+TEST(StorePage, TheMenusRateAndBothEndingsRateOpenOneAddress) {
+  GameRun game("GameScene", Options());
+  game.Wait(1.6);
+  game.Call("GameManager", "PushButton_TutorialSkip01");
+  game.Wait(1.1);
+  game.Tap("upperMenuButton01");
+  game.Take();
+  game.Tap("settingReviewButton01");
+  const Lines menu = Only(game.Take({"OpenUrl"}), {"OpenUrl"});
+  ASSERT_EQ(menu.size(), 1u);
+  const std::string url = menu[0].substr(menu[0].find("OpenUrl ") + 8);
+  EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
   for (const auto& c : kEndings) {
     GameRun r(c.scene, Options());
-    std::ifstream f(GameData() / "scenes" / (std::string(c.scene) + ".json"));
-    std::string url;
-    const auto data = nlohmann::json::parse(f);
-    for (const auto& obj : data["objects"])
-      if (obj.contains("components"))
-        for (const auto& comp : obj["components"])
-          if (comp["class"] == std::string(c.manager)) url = comp["bind"]["storePageUrl"];
-    ASSERT_EQ(url.rfind("https://", 0), 0u) << c.scene;
     r.Wait(6);
     r.Take();
     r.Tap("ending_ReviewButton01");
     r.Wait(5);
     EXPECT_EQ(Only(r.Take(), {"PlaySe", "OpenUrl", "LoadScene"}),
-              (Lines{"6.000 PlaySe SE_End[0] end_button_click", "6.000 OpenUrl " + url}));
+              (Lines{"6.000 PlaySe SE_End[0] end_button_click", "6.000 OpenUrl " + url}))
+        << c.scene << ": the review opens the menu's address and the scene stays";
   }
 }
 

@@ -53,6 +53,7 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
       "1.600 Schedule GameManager.Tutorial_Book03 1",
       "1.600 PlaySe SE_UI[0] ui_click",
       "1.600 PlaySe SE_Tuto[0] tuto_page",  // the page button's second call, SoundManager's
+      "2.000 Invoke SoundManager.TutorialBookSound02", "2.000 PlaySe SE_Tuto[1] tuto_turn",  // page 2 turning
       "2.600 Invoke GameManager.Tutorial_Book03",
       "2.600 SetShown tutorial_Book02 false",
       "2.600 SetShown tutorial_Book03 true",
@@ -63,6 +64,7 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
       "3.000 Schedule GameManager.Tutorial_Chara01_02 1.5",
       "3.000 PlaySe SE_UI[0] ui_click",
       "3.000 PlaySe SE_Tuto[2] tuto_chime",
+      "3.400 Invoke SoundManager.TutorialBookSound04", "3.400 PlaySe SE_Tuto[0] tuto_page",  // page 4 turning
       "4.500 Invoke GameManager.Tutorial_Chara01_02",
       "4.500 SetShown tutorial_Chara01_02 true",
       "4.500 SetShown tutorial_Book04 false",
@@ -141,6 +143,25 @@ TEST(Tutorial, TheSkipEndsItFromEveryState) {
   }
 }
 
+// A page that goes before its turn is heard takes its sound with it.
+TEST(Tutorial, ASkipRightAfterAPressSilencesThePageStillTurning) {
+  for (const char* before : {"PushButton_Tutorial_Book01", "PushButton_Tutorial_Book03"}) {
+    GameHarness h;
+    h.Settle();
+    if (std::string(before) == "PushButton_Tutorial_Book03") {
+      h.Call("PushButton_Tutorial_Book01");
+      h.Wait(1.2);
+    }
+    h.Take();
+    h.Call(before);
+    h.Wait(0.2);
+    h.Call("PushButton_TutorialSkip01");
+    h.Wait(3);
+    for (const std::string& line : h.Take({"Invoke"}))
+      EXPECT_EQ(line.find("TutorialBookSound"), std::string::npos) << before << ": " << line;
+  }
+}
+
 TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
   GameHarness h;
   h.Settle();
@@ -156,6 +177,22 @@ TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
     if (line.find("SoundManager.") == std::string::npos) steps.push_back(line);
   EXPECT_EQ(steps, (Lines{"5.400 Invoke GameManager.TutorialSkipStart", "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
   ExpectGameOn(h);
+}
+
+// Children draw above their parent, later siblings above earlier ones: the prompt under the page
+// must come after the opaque backdrop, or it shows only while the backdrop fades.
+TEST(Tutorial, ThePromptToTurnThePageDrawsAboveTheBackdrop) {
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  std::vector<int> order;
+  auto walk = [&](auto&& self, int id) -> void {
+    order.push_back(id);
+    for (int c : scene.nodes[id].children) self(self, c);
+  };
+  for (int root : scene.roots) walk(walk, root);
+  auto at = [&](const char* name) { return std::find(order.begin(), order.end(), scene.Find(name)) - order.begin(); };
+  EXPECT_TRUE(h.Shown("tutorialTapHint"));
+  EXPECT_GT(at("tutorialTapHint"), at("tutorial_BG01"));
 }
 
 TEST(Tutorial, ALaterVisitStartsInTheGame) {

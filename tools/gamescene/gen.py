@@ -75,8 +75,31 @@ FADE_CLIPS = {"tutorial_BG01": 1.9}
 CLIP_EVENTS = {"tutorial_BG01": [(0.2, "TutorialCharaSound01"), (0.6, "TutorialCharaSound02"),
                                  (1.0, "TutorialCharaSound03"), (1.4, "TutorialCharaSound04"),
                                  (1.8, "TutorialCharaSound05")]}
+# One-shots that go with an object's appearance (its onShow tween): the pages turn, the garden's
+# champagne pops, the bottle sprays and each new plant drinks, and on the roof the hero walks,
+# sheds the dark outfit (zipper, hood, clothes) and everyone walks off.
+ON_SHOW = {"tutorial_Book02": [(0.4, "TutorialBookSound02")], "tutorial_Book04": [(0.4, "TutorialBookSound04")],
+           "room09Chara01_Item02": [(0.9, "Room09_Champagne01")],
+           "room09Chara01_Bottle01": [(1.0, "Room09_WaterSpray01")],
+           "room09Plant01": [(0.2, "Room09_DrinkWater01")], "room09Plant02": [(0.2, "Room09_DrinkWater01")],
+           "room09Plant03": [(0.2, "Room09_DrinkWater01")],
+           "chara01OutSideT1Walk01": [(0, "ClearCharaWalk01")], "charaAllWalk01": [(0, "ClearCharaWalk01")],
+           "chara01OutSideT1ShadowOff01": [(0.6, "EndCharaZipper01"), (1.6, "EndCharaHood01"),
+                                           (2.6, "EndCharaClothes01")]}
+# The hero jumps down through the floor door of room 8.
+TRIGGER_EVENTS = {"from8to10": [(0, "Room08_Jump01")]}
+# Handlers that close the view their button lies in; Esc presses such a button while its view is on
+# screen. The view is the nearest close-up, cover or hidden group that holds the button (or the
+# button itself, a backdrop that closes on a tap).
+CLOSERS = {"PushButtonClear", "PushButton_CutInClear", "PushButton_CutInBoxClear", "PushButton_RestartClear",
+           "PushButton_Close_LanguageCI", "PushButton_FinalAns_Back01", "PushButton_TutorialSkip01",
+           "AdView.PushButton_AdClose"}
+ESC_MENU = "upperMenuButton01"
 FADE_TRIGGERS = {"clearWhiteText01": "ClearText01Off", "clearTextObj01": "ClearText02Off",
                  "clearTextObj02": "ClearText03Off", "clearTextObj03": "ClearText04Off"}
+
+# The game's store page: the menu's "Rate" and both endings' "Rate the game" open this one address.
+STORE_PAGE = "https://example.org/kakera/store"
 
 CANVAS = [0, 0, 1080, 1920]
 ROOM_VIEW = [40, 380, 1000, 1000]
@@ -522,6 +545,13 @@ def main():
             return {"color": style.GOLD, "shape": "round", "textColor": style.INK}
         return {"shape": "none", "textColor": style.INK}
 
+    def closed_view(name):
+        for v in [name] + ancestors[name]:
+            kind, shown = rows[v][2], rows[v][3]
+            if kind in ("closeup", "cover") or (kind == "group" and not shown):
+                return v
+        problems.append("%s closes a view but lies in none" % name)
+
     def header_hint(name):
         return style.closeup_rects(name, "closeup") == [30, 30, 124, 124]
 
@@ -551,6 +581,10 @@ def main():
         lk.update(marks)
         if name in bare:
             lk.pop("emoji", None)
+        if CLOSERS.intersection(calls):
+            lk["closes"] = closed_view(name)
+        if name == ESC_MENU:
+            lk["escMenu"] = True
         if name in decor:
             lk.update({"shape": "rect"} if "color" in decor[name][3] else {})
             lk.update(decor[name][3])
@@ -580,6 +614,8 @@ def main():
                              for t, i in TRIGGERS.items()}
             o["animator"].update({t: {"to": [-AREAS[i - 1][1], AREAS[i - 1][2]], "duration": 3}
                                   for t, i in ROOF_TRIGGERS.items()})
+            for t, events in TRIGGER_EVENTS.items():
+                o["animator"][t]["events"] = [{"at": at, "call": "SoundManager." + h} for at, h in events]
         if name in FADE_CLIPS:
             o["clip"] = {"fade": [1, 0], "duration": FADE_CLIPS[name]}
         if name in CLIP_EVENTS and "clip" in o:
@@ -591,6 +627,8 @@ def main():
         if name in tweens:
             what, tween = tweens[name]
             o[what] = tween
+        if name in ON_SHOW:
+            o["onShow"] = {"events": [{"at": at, "call": "SoundManager." + h} for at, h in ON_SHOW[name]]}
         objects.append(o)
     if problems:
         sys.exit("\n".join(problems))
@@ -604,7 +642,7 @@ def main():
                   "box_click", "dial_ring", "stair_click", "scoop_click", "stone_click", "lock_click",
                   "ui_soft", "ui_pop"],
         "SE_Obj": ["obj_%02d" % k for k in range(31)],
-        "storePageUrl": "https://example.org/kakera/store",
+        "storePageUrl": STORE_PAGE,
         "developerPageUrl": "https://example.org/kakera/more-games",
         "twitterUrl": "https://example.org/kakera/social/twitter",
         "instagramUrl": "https://example.org/kakera/social/instagram",

@@ -89,7 +89,8 @@ def decorations():
             d.append((parent + "_Picture", parent, [rect[0] + 300, rect[1] + 190, 300, 260],
                       {"emoji": emoji, "shape": "none"}, None))
     d.append(("settingMenuTitle", "settingMenuPage01", [40, 40, 660, 120], {"textColor": INK, "fontSize": 56, "shape": "none"}, "game.menu.title"))
-    d.append(("tutorialTapHint", "tutorial01", [140, 1420, 800, 90], {"textColor": "#f3ead8", "fontSize": 38, "shape": "none"}, "game.tutorial.tap"))
+    # On the backdrop, so it draws above it (and fades with it) under the pages.
+    d.append(("tutorialTapHint", "tutorial_BG01", [140, 1420, 800, 90], {"textColor": "#f3ead8", "fontSize": 38, "shape": "none"}, "game.tutorial.tap"))
     return d
 
 
@@ -252,6 +253,8 @@ def tweens():
     t = {}
     for o in ("room08Ghost01", "outSideL01_Ghost01"):
         t[o] = ("animator", {"GhostOFF": {"move": [0, -160], "fade": [1, 0], "scale": [1, 1.25], "duration": 1.2}})
+    # The ghost of the left landing takes the charm as an offering and eats it as it goes.
+    t["outSideL01_Ghost01"][1]["GhostOFF"]["events"] = [{"at": 0.3, "call": "SoundManager.OutSide_Eat01"}]
     for o in ("room11Web01", "room11Web02", "room11Web03", "outSideR01_Web01"):
         t[o] = ("animator", {"Tap_Item08_1": {"fade": [1, 0], "scale": [1, 0.5], "duration": 1.0}})
     # The fragment drops from the rack: it grows in where it lands (the tap rect never moves).
