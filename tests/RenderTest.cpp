@@ -109,6 +109,9 @@ TEST(LineBreak, UnicodeRulesGreedyFillAndNoLoneLastCharacter) {
       // Spaced scripts break at spaces, which go.
       {"en", "open the other lock", 100, {"open the", "other lock"}, true},
       {"ru", "открой другой замок", 100, {"открой", "другой", "замок"}, true},
+      // Korean keeps its words whole, unless one is wider than the line.
+      {"ko", "이 방의 다른 자물쇠를 열고", 60, {"이 방의", "다른", "자물쇠를", "열고"}, true},
+      {"ko", "가나다라마바사", 40, {"가나다라", "마바사"}, true},
       // Newlines always break; a word wider than the line overflows alone.
       {"en", "ab\ncd", 100, {"ab", "cd"}, true},
       {"es", "un desbloqueo", 50, {"un", "desbloqueo"}, false},

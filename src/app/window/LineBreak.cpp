@@ -3,6 +3,7 @@
 #include <linebreak.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "platform/Utf8.h"
@@ -49,34 +50,51 @@ int Letters(std::string_view s) {
   return n;
 }
 
-// One paragraph: `ends` are where its lines may end, the last one its own end.
-void FillParagraph(std::string_view text, std::size_t start, const std::vector<std::size_t>& ends, int widthPx,
-                   const MeasureText& measure, WrappedText& out) {
+// One paragraph from `start`: `ends` are where its lines may end (the last one its own end),
+// `inner` further breaks the rules allow, taken only inside a piece too wide for a line.
+void FillParagraph(std::string_view text, std::size_t start, const std::vector<std::size_t>& ends,
+                   const std::vector<std::size_t>& inner, int widthPx, const MeasureText& measure, WrappedText& out) {
   auto fitsLine = [&](std::size_t a, std::size_t b) { return measure(TrimEnd(text.substr(a, b - a))) <= widthPx; };
-  std::vector<std::size_t> lineStart, lastEnd;  // per line: its first byte and the index of its end in `ends`
+  std::vector<std::size_t> starts;  // of each line
   for (std::size_t k = 0, from = start; k < ends.size();) {
+    starts.push_back(from);
     std::size_t best = kNone;
     for (std::size_t j = k; j < ends.size() && fitsLine(from, ends[j]); ++j) best = j;
-    if (best == kNone) {  // a piece that may not break is wider than the line: it overflows alone
-      best = k;
-      out.fits = false;
+    if (best != kNone) {
+      from = ends[best];
+      k = best + 1;
+      continue;
     }
-    lineStart.push_back(from);
-    lastEnd.push_back(best);
-    from = ends[best];
-    k = best + 1;
+    std::size_t cut = kNone;  // the piece alone is too wide: inside it, where it still fits
+    for (std::size_t q : inner)
+      if (q > from && q < ends[k] && fitsLine(from, q)) cut = q;
+    if (cut != kNone) {
+      from = cut;
+    } else {  // nowhere: it overflows alone
+      out.fits = false;
+      from = ends[k++];
+    }
   }
-  const std::size_t n = lineStart.size(), end = ends.back();
+  const std::size_t n = starts.size(), end = ends.back();
   // A lone character below a full line reads badly: give it the last piece of the line above.
-  if (n >= 2 && Letters(TrimEnd(text.substr(lineStart[n - 1], end - lineStart[n - 1]))) <= 1) {
-    const std::size_t firstOfAbove = n >= 3 ? lastEnd[n - 3] + 1 : 0;
-    if (lastEnd[n - 2] > firstOfAbove && fitsLine(ends[lastEnd[n - 2] - 1], end)) lineStart[n - 1] = ends[lastEnd[n - 2] - 1];
+  if (n >= 2 && Letters(TrimEnd(text.substr(starts[n - 1], end - starts[n - 1]))) <= 1) {
+    auto above = std::lower_bound(ends.begin(), ends.end(), starts[n - 1]);
+    if (above != ends.begin() && *std::prev(above) > starts[n - 2] && fitsLine(*std::prev(above), end))
+      starts[n - 1] = *std::prev(above);
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t to = i + 1 < n ? lineStart[i + 1] : end;
-    out.lines.emplace_back(TrimEnd(text.substr(lineStart[i], to - lineStart[i])));
+    const std::size_t to = i + 1 < n ? starts[i + 1] : end;
+    out.lines.emplace_back(TrimEnd(text.substr(starts[i], to - starts[i])));
   }
 }
+
+bool Hangul(std::uint32_t cp) {
+  return (cp >= 0xac00 && cp <= 0xd7a3) || (cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0x3130 && cp <= 0x318f);
+}
+
+// Korean is written with spaces between words, and a word stays whole where it can: a break the
+// rules allow between two Hangul syllables is kept for a word too long for a line.
+bool KeepsWords(std::string_view language) { return language == "ko" || language.starts_with("ko-"); }
 
 }  // namespace
 
@@ -84,15 +102,24 @@ WrappedText WrapText(std::string_view text, std::string_view language, int width
   WrappedText out;
   if (text.empty()) return out;
   const std::vector<char> brks = Breaks(text, language);
-  std::vector<std::size_t> ends;
+  const bool keepWords = KeepsWords(language);
+  std::vector<std::size_t> ends, inner;
   std::size_t start = 0;
+  std::uint32_t before = 0;  // the code point that ends at the byte looked at
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) {
+      int bytes = 0;
+      before = DecodeUtf8(text, i, bytes);
+    }
     if (brks[i] == LINEBREAK_ALLOWBREAK) {
-      ends.push_back(i + 1);
+      int bytes = 0;
+      const bool inWord = keepWords && Hangul(before) && Hangul(DecodeUtf8(text, i + 1, bytes));
+      (inWord ? inner : ends).push_back(i + 1);
     } else if (brks[i] == LINEBREAK_MUSTBREAK) {  // after a newline, and at the end
       ends.push_back(i + 1);
-      FillParagraph(text, start, ends, widthPx, measure, out);
+      FillParagraph(text, start, ends, inner, widthPx, measure, out);
       ends.clear();
+      inner.clear();
       start = i + 1;
     }
   }

@@ -18,8 +18,9 @@ struct WrappedText {
 };
 
 // Breaks at newlines and wherever the rules allow for `language` (a tag such as "ja", "zh-Hans",
-// "en"). Spaces at a break are dropped. A paragraph's last line of one character takes one more
-// piece from the line above when that still fits.
+// "en"); Korean only between words unless a word is wider than the line. Spaces at a break are
+// dropped. A paragraph's last line of one character takes one more piece from the line above
+// when that still fits.
 WrappedText WrapText(std::string_view text, std::string_view language, int widthPx, const MeasureText& measure);
 
 // Characters that a line may not start with, or end with (the closing and opening punctuation
