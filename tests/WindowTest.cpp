@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.h"
 #include "app/window/EscapeKey.h"
 #include "app/window/Hover.h"
 #include "app/window/Icon.h"
@@ -126,6 +127,46 @@ TEST_F(EscapeScene, OnlyWhatATapReachesCounts) {
   t["closeUp"].activeSelf = false;
   t["menuButton"].activeSelf = false;
   EXPECT_EQ(t.Escape(), "none");
+}
+
+// The real scenes, as their marks say.
+std::string EscapeIn(const Scene& scene) {
+  int id = EscapeTarget(scene);
+  return id < 0 ? "none" : scene.nodes[id].name();
+}
+
+TEST(EscapeInTheGame, TheTutorialTakesItsSkipThenRoomOneTheMenuAndAnOpenCloseUpItsClose) {
+  testing::GameHarness h;
+  h.Settle();
+  ASSERT_EQ(EscapeIn(h.engine->scene()), "tutoSkip01");
+  h.engine->Press(h.engine->scene().Find("tutoSkip01"));
+  h.Wait(3);
+  EXPECT_EQ(EscapeIn(h.engine->scene()), "upperMenuButton01") << "not the closet, nor a prop's Close01";
+  ASSERT_EQ(testing::TapCentre(h, "room01doorR01"), "room01doorR01");
+  h.Wait(0.5);
+  const std::string close = EscapeIn(h.engine->scene());
+  ASSERT_TRUE(close.ends_with("_CloseButton")) << close;
+  const Look& look = h.engine->scene().nodes[h.engine->scene().Find(close)].def->look;
+  ASSERT_TRUE(h.engine->scene().Visible(look.closes));
+  h.engine->Press(h.engine->scene().Find(close));
+  h.Wait(0.5);
+  EXPECT_FALSE(h.engine->scene().Visible(look.closes)) << "Esc's press closed the close-up";
+  EXPECT_EQ(EscapeIn(h.engine->scene()), "upperMenuButton01");
+}
+
+TEST(EscapeInTheGame, ThePrivacyFormTakesItsDismissAndTheTitleAloneNothing) {
+  EngineOptions o;
+  o.dataDir = "data";
+  o.saveDir = ".";
+  o.consentMode = "eea";
+  testing::GameRun title("TitleScene", o);
+  title.Wait(9);
+  ASSERT_TRUE(title.Shown("ConsentForm01"));
+  EXPECT_EQ(EscapeIn(title.scene()), "ConsentDecline01");
+  title.Tap("ConsentDecline01");
+  title.Wait(0.5);
+  ASSERT_FALSE(title.Shown("ConsentForm01"));
+  EXPECT_EQ(EscapeIn(title.scene()), "none") << "the title has no menu";
 }
 
 TEST(WindowLayout, TappableObjectsAreTheButtonsAHitTestReaches) {
