@@ -154,9 +154,8 @@ void GameManager::StartMove(int row) {
 
 void GameManager::FinishMove(int row) {
   const MoveRow& m = kMoves[row];
-  // The close-ups cover the move buttons, so none is open at a press once step 1 has closed the
-  // way's own; one open now was opened on the old location during the move and would stay
-  // over the new one.
+  // The close-ups cover the move buttons, and the press closed the way's own: one open now was
+  // opened on the old location during the move and would stay over the new one.
   for (const Step& s : kCloseUpsTable)
     if (IsShown(this->*s.obj)) SetShown(this->*s.obj, false);
   RoomNo += m.step;
