@@ -35,8 +35,10 @@ Outcome Kakera(const std::string& args, const std::string& env = "") {
 
 std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
+fs::path Root() { return fs::path(::testing::TempDir()) / ("kakera-hostile-" + std::to_string(::getpid())); }
+
 fs::path FreshDir(const std::string& name) {
-  fs::path d = fs::path(::testing::TempDir()) / ("kakera-hostile-" + std::to_string(::getpid())) / name;
+  fs::path d = Root() / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -134,6 +136,7 @@ TEST(HostileFiles, AFifoAFolderOrAHugeSparseFileInPlaceOfAnyFile) {
         }
       }
     }
+  fs::remove_all(Root());  // 64 GiB files, if only of holes
 }
 
 TEST(HostileFiles, ASecondGameOnTheSameSaveFolderIsRefused) {
@@ -162,6 +165,7 @@ TEST(HostileFiles, ASecondGameOnTheSameSaveFolderIsRefused) {
   Outcome r = Kakera(headless);
   EXPECT_EQ(r.status, 0) << "once the first game is gone\n" << r.out;
   EXPECT_TRUE(kakera::FolderLock::Take(save, why)) << "and the second let go of it when it ended: " << why;
+  fs::remove_all(Root());
 }
 
 }  // namespace

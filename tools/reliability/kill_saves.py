@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Kills the headless game at random moments while it saves, and checks the save after each kill.
 
-The game plays a script that saves over and over, each save with a new fragment count and a
+The game plays a script that saves over and over (far longer than it is let live), each save with a new fragment count and a
 flag that follows from it (Flog_Item01 is set exactly when the count is odd). After every
 SIGKILL, AutoSave.es3 must parse, hold all 125 GameManager entries, and hold one save: a count
 and its flag that belong together. At the end the game itself must read the last file back.
 
-  tools/reliability/kill_saves.py [--kakera build/release/kakera] [--kills 300] [--seed 1]
+  tools/reliability/kill_saves.py [--kakera build/release/kakera] [--kills 300] [--seed 1] [--window 1]
 """
 import argparse
 import json
@@ -20,7 +20,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SAVES_PER_RUN = 600
+SAVES_PER_RUN = 20000  # far more than a run lives to make
 
 
 def save_script(path):
@@ -59,6 +59,7 @@ def main():
     ap.add_argument("--kakera", default=os.path.join(ROOT, "build", "release", "kakera"))
     ap.add_argument("--kills", type=int, default=300)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--window", type=float, default=1.0, help="seconds of saving in which the kill falls")
     ap.add_argument("--dir", help="where the save folder goes (default: a new temporary folder)")
     args = ap.parse_args()
     if not os.path.exists(args.kakera):
@@ -71,22 +72,20 @@ def main():
     save = os.path.join(save_dir, "AutoSave.es3")
     cmd = [args.kakera, "--headless", "--script", script, "--save-dir", save_dir, "--start-scene", "GameScene"]
 
-    # A start alone, and one whole run, give the window in which saves happen.
-    idle = os.path.join(work, "idle.script")
-    with open(idle, "w") as out:
-        out.write("wait 0\n")
+    # The same script cut short after one save gives the first file, and the time a start takes
+    # (the long script read in).
+    first = os.path.join(work, "first.script")
+    with open(first, "w") as out, open(script) as rest:
+        out.write("call SaveService.SaveProgressNow\nquit\n" + rest.read())
     t0 = time.monotonic()
-    subprocess.run([args.kakera, "--headless", "--script", idle, "--save-dir", save_dir, "--start-scene", "GameScene"],
+    subprocess.run([args.kakera, "--headless", "--script", first, "--save-dir", save_dir, "--start-scene", "GameScene"],
                    check=True, stdout=subprocess.DEVNULL)
     start = time.monotonic() - t0
-    t0 = time.monotonic()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-    whole = time.monotonic() - t0
 
     kills = mid_write = bad = 0
     for i in range(1, args.kills + 1):
         game = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(rng.uniform(start, start + 0.9 * (whole - start)))
+        time.sleep(start + rng.uniform(0.0, args.window))
         temps = []
         if game.poll() is None:
             game.send_signal(signal.SIGKILL)
@@ -112,11 +111,12 @@ def main():
                            "--start-scene", "GameScene"], capture_output=True, text=True)
     left = sorted(n for n in os.listdir(save_dir) if n != "AutoSave.es3")
 
-    print("kill-saves: %d kills (%d inside a write), %d unreadable or mixed files; %d saves in %.2f s a run; "
-          "read back by the game: %s; left in the folder: %s"
-          % (kills, mid_write, bad, SAVES_PER_RUN, whole - start, "yes" if back.returncode == 0 else "NO " + back.stderr.strip(),
-             ", ".join(left) or "nothing"), flush=True)
-    ok = bad == 0 and back.returncode == 0 and not left and kills >= args.kills * 0.9
+    print("kill-saves: %d kills (%d inside a write), %d unreadable or mixed files; each %.2f .. %.2f s after "
+          "launch; read back by the game: %s; left in the folder: %s"
+          % (kills, mid_write, bad, start, start + args.window,
+             "yes" if back.returncode == 0 else "NO " + back.stderr.strip(), ", ".join(left) or "nothing"),
+          flush=True)
+    ok = bad == 0 and back.returncode == 0 and not left and kills == args.kills
     if ok:
         shutil.rmtree(work)
     else:
