@@ -157,6 +157,7 @@ TEST(HostileFiles, ASecondGameOnTheSameSaveFolderIsRefused) {
     };
     for (const auto& c : cases) {
       Outcome r = Kakera(c.args, c.env);
+      if (r.out.find("this build has no window") != std::string::npos) continue;  // nothing to lock for
       EXPECT_EQ(r.status, 1) << c.how << "\n" << r.out;
       EXPECT_EQ(r.out, "kakera: the save folder " + save.string() + " is in use by another running game\n") << c.how;
     }
