@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "GameHarness.h"
+#include "platform/ConsentService.h"
 #include "ads/AdMobReward.h"
 #include "platform/Localization.h"
 
@@ -237,13 +238,13 @@ TEST(EscMarks, TheMenuGearIsTheOneEscMenuButtonAndOpensTheMenu) {
   }
 }
 
-// On the privacy form Esc answers as its cancel does; the ad screens close with their own button.
+// On the privacy form Esc closes it without an answer; the ad screens close with their own button.
 TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
   const struct {
     const char* scene;
     const char* button;
     const char* view;
-  } cases[] = {{"TitleScene", "ConsentDecline01", "ConsentForm01"}, {"TitleScene", "AdClose01", "AdScreen01"},
+  } cases[] = {{"TitleScene", "ConsentDismiss01", "ConsentForm01"}, {"TitleScene", "AdClose01", "AdScreen01"},
                {"EndScene", "AdClose01", "AdScreen01"}, {"PerfectEndScene", "AdClose01", "AdScreen01"},
                {"GameScene", "AdClose01", "AdScreen01"}};
   for (const auto& c : cases) {
@@ -253,15 +254,19 @@ TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
     ASSERT_GE(closes, 0) << c.scene << " " << c.button;
     EXPECT_EQ(scene.nodes[closes].name(), c.view) << c.scene;
   }
-  // The form opened from the title goes with its cancel.
+  // The form opened from the title goes with its dismiss.
   GameHarness title("TitleScene");
   title.Wait(8.1);
   title.engine->Press(title.engine->scene().Find("TitlePrivacyButton01"));
   title.Wait(1);
   ASSERT_TRUE(title.Shown("ConsentForm01"));
-  title.engine->Press(title.engine->scene().Find("ConsentDecline01"));
+  const kakera::ConsentService& consent = kakera::ConsentService::Of(*title.engine);
+  const kakera::ConsentStatus before = consent.status();
+  title.engine->Press(title.engine->scene().Find("ConsentDismiss01"));
   title.Wait(0.5);
   EXPECT_FALSE(title.Shown("ConsentForm01"));
+  EXPECT_EQ(consent.status(), before) << "a dismiss is no answer";
+  EXPECT_FALSE(std::filesystem::exists(consent.AnswersPath())) << "nothing kept";
 }
 
 }  // namespace

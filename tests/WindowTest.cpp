@@ -162,8 +162,8 @@ TEST(EscapeInTheGame, ThePrivacyFormTakesItsDismissAndTheTitleAloneNothing) {
   testing::GameRun title("TitleScene", o);
   title.Wait(9);
   ASSERT_TRUE(title.Shown("ConsentForm01"));
-  EXPECT_EQ(EscapeIn(title.scene()), "ConsentDecline01");
-  title.Tap("ConsentDecline01");
+  EXPECT_EQ(EscapeIn(title.scene()), "ConsentDismiss01");
+  title.Tap("ConsentDismiss01");
   title.Wait(0.5);
   ASSERT_FALSE(title.Shown("ConsentForm01"));
   EXPECT_EQ(EscapeIn(title.scene()), "none") << "the title has no menu";

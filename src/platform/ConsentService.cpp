@@ -134,12 +134,8 @@ void ConsentService::ShowForm(Owner owner, ConsentDone onDismissed) {
   if (mode_.answer == A::Accept || mode_.answer == A::Decline || mode_.answer == A::Dismiss) {
     queue_.Add(Now() + ToMicros(kAnswerSeconds), self_.Watch(), [this] {
       if (!form_) return;  // answered on the screen meanwhile
-      if (mode_.answer == A::Dismiss) {
-        Trace("answer", "none");
-        CloseForm();
-      } else {
-        Answer(mode_.answer == A::Accept);
-      }
+      if (mode_.answer == A::Dismiss) Dismiss();
+      else Answer(mode_.answer == A::Accept);
     });
   }
 }
@@ -151,6 +147,12 @@ void ConsentService::Answer(bool accept) {
   // Either answer is a choice made: ads may be requested (personalised or not).
   status_ = ConsentStatus::Obtained;
   Store(answer);
+  CloseForm();
+}
+
+void ConsentService::Dismiss() {
+  if (!form_) return;
+  Trace("answer", "none");
   CloseForm();
 }
 
@@ -217,6 +219,7 @@ const HandlerRegistry& ConsentView::Handlers() {
     HandlerRegistry h;
     h.Add("PushButton_Accept", &ConsentView::PushButton_Accept);
     h.Add("PushButton_Decline", &ConsentView::PushButton_Decline);
+    h.Add("PushButton_Dismiss", &ConsentView::PushButton_Dismiss);
     return h;
   }();
   return r;
@@ -234,6 +237,7 @@ void ConsentView::OnSceneStarted() {
 void ConsentView::Update() { service_->Pump(); }
 void ConsentView::PushButton_Accept() { ConsentService::Of(engine()).Answer(true); }
 void ConsentView::PushButton_Decline() { ConsentService::Of(engine()).Answer(false); }
+void ConsentView::PushButton_Dismiss() { ConsentService::Of(engine()).Dismiss(); }
 
 void ConsentView::Apply(bool shown) {
   if (IsShown(form) != shown) SetShown(form, shown);

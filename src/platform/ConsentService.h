@@ -75,6 +75,8 @@ class ConsentService {
 
   // The form's buttons.
   void Answer(bool accept);
+  // Closed without an answer: the form asks again next time.
+  void Dismiss();
 
   void Pump();
   void Attach(ConsentView* view);
@@ -119,6 +121,7 @@ class ConsentView : public ComponentOf<ConsentView> {
   void Update() override;
   void PushButton_Accept();
   void PushButton_Decline();
+  void PushButton_Dismiss();
   void Apply(bool shown);
 
  private:
