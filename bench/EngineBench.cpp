@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "FixtureComponents.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "app/GameComponents.h"
+#include "engine/Engine.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/GameComponents.h"
 #include "app/Headless.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/GameComponents.h"
 #include "app/Script.h"
 #include "app/window/Offscreen.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/GameManager.h"
-#include "platform/SaveService.h"
 #include "save/GameManagerSaveType.h"
+#include "services/SaveService.h"
 
 using namespace kakera;
 

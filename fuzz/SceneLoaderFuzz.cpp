@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/GameComponents.h"
-#include "platform/Component.h"
-#include "platform/Errors.h"
-#include "platform/SceneData.h"
+#include "engine/Component.h"
+#include "engine/Errors.h"
+#include "engine/SceneData.h"
 
 using namespace kakera;
 

@@ -10,7 +10,7 @@
 
 #include "FixtureComponents.h"
 #include "app/Script.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 using namespace kakera;
 

@@ -10,8 +10,8 @@
 #include "ads/AdMobInterstitial.h"
 #include "ads/AdMobReward.h"
 #include "app/Args.h"
-#include "platform/AdService.h"
-#include "platform/ConsentService.h"
+#include "services/AdService.h"
+#include "services/ConsentService.h"
 
 namespace kakera::testing {
 namespace {

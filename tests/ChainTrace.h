@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "platform/FieldAccess.h"
+#include "engine/FieldAccess.h"
 
 namespace kakera::testing {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "GameHarness.h"
-#include "platform/ConsentService.h"
 #include "ads/AdMobReward.h"
-#include "platform/Localization.h"
+#include "services/ConsentService.h"
+#include "services/Localization.h"
 
 using namespace kakera::testing;
 

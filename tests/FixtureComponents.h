@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace kakera::fixture {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "platform/FieldAccess.h"
+#include "engine/FieldAccess.h"
 
 using kakera::testing::GameHarness;
 using namespace kakera::testing;

@@ -6,8 +6,8 @@
 
 #include "Harness.h"
 #include "app/GameComponents.h"
+#include "engine/FieldAccess.h"
 #include "game/GameManager.h"
-#include "platform/FieldAccess.h"
 
 namespace kakera::testing {
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FixtureComponents.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace kakera::testing {
 

@@ -2,7 +2,7 @@
 
 #include "GameHarness.h"
 #include "ads/AdMobReward.h"
-#include "platform/FieldAccess.h"
+#include "engine/FieldAccess.h"
 
 using kakera::testing::GameHarness;
 using namespace kakera::testing;

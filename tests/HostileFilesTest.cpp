@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Files.h"
+#include "engine/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/JsonDoc.h"
+#include "engine/JsonDoc.h"
 
 using kakera::JsonDoc;
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "GameHarness.h"
-#include "platform/FieldAccess.h"
+#include "engine/FieldAccess.h"
 
 using kakera::testing::GameHarness;
 using namespace kakera::testing;

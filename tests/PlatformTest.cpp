@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/SystemLanguage.h"
-#include "platform/Utf8.h"
+#include "engine/Utf8.h"
+#include "services/SystemLanguage.h"
 
 using kakera::ClassifyLocaleTag;
 using kakera::SystemLanguage;

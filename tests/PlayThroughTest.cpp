@@ -10,7 +10,7 @@
 
 #include "app/GameComponents.h"
 #include "app/Headless.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "settings/SoundManager.h"
 #include <nlohmann/json.hpp>
 

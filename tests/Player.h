@@ -10,8 +10,8 @@
 
 #include "GameRun.h"
 #include "app/Script.h"
-#include "platform/SaveService.h"
 #include "save/GameManagerSaveType.h"
+#include "services/SaveService.h"
 
 namespace kakera::testing {
 

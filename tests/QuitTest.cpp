@@ -6,7 +6,7 @@
 
 #include "GameHarness.h"
 #include "app/Script.h"
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace kakera::testing {
 namespace {

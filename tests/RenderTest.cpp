@@ -10,7 +10,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/LineBreak.h"
 #include "app/window/TextCheck.h"
-#include "platform/Localization.h"
+#include "services/Localization.h"
 
 namespace kakera::window {
 namespace {

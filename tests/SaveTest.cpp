@@ -16,13 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/SaveService.h"
 #include "save/ArraySaveTypes.h"
 #include "save/GameManagerSaveType.h"
 #include "save/SaveManager.h"
 #include "save/SaveTypes.h"
+#include "services/SaveService.h"
 
 namespace fs = std::filesystem;
 using namespace kakera;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-#include "platform/Errors.h"
+#include "engine/Errors.h"
 
 namespace {
 

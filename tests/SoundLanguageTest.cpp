@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
-#include "platform/Errors.h"
-#include "platform/FieldAccess.h"
-#include "platform/Localization.h"
+#include "engine/Errors.h"
+#include "engine/FieldAccess.h"
+#include "services/Localization.h"
 #include "settings/LanguageSwitcher.h"
 
 namespace kakera::testing {

@@ -5,7 +5,7 @@
 
 #include "GameRun.h"
 #include "app/Headless.h"
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace kakera::testing {
 namespace {

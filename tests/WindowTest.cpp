@@ -18,7 +18,7 @@
 #include "app/window/Layout.h"
 #include "app/window/Offscreen.h"
 #include "app/window/Renderer.h"
-#include "platform/Errors.h"
+#include "engine/Errors.h"
 
 namespace kakera::window {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AdService.h"
+#include "services/AdService.h"
 
 namespace kakera {
 

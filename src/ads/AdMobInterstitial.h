@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ads/FullScreenSlot.h"
-#include "platform/AdService.h"
+#include "services/AdService.h"
 
 namespace kakera {
 

@@ -1,6 +1,6 @@
 #include "ads/AdRequests.h"
 
-#include "platform/SystemLanguage.h"
+#include "services/SystemLanguage.h"
 
 namespace kakera {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/AdService.h"
+#include "services/AdService.h"
 
 namespace kakera {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/AdService.h"
+#include "services/AdService.h"
 
 namespace kakera {
 

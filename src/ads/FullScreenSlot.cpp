@@ -1,7 +1,7 @@
 #include "ads/FullScreenSlot.h"
 
 #include "ads/AdRequests.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace kakera {
 

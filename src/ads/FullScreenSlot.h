@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AdService.h"
-#include "platform/ServiceSupport.h"
+#include "services/AdService.h"
+#include "services/ServiceSupport.h"
 
 namespace kakera {
 

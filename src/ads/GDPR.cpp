@@ -1,6 +1,6 @@
 #include "ads/GDPR.h"
 
-#include "platform/AdService.h"
+#include "services/AdService.h"
 
 namespace kakera {
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ConsentService.h"
+#include "services/ConsentService.h"
 
 namespace kakera {
 

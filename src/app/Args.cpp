@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/ConsentService.h"
+#include "services/ConsentService.h"
 
 namespace kakera {
 

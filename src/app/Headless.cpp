@@ -4,12 +4,11 @@
 #include <optional>
 
 #include "app/Script.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/FieldAccess.h"
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/SystemLanguage.h"
+#include "engine/Engine.h"
+#include "engine/Errors.h"
+#include "engine/Files.h"
+#include "services/Paths.h"
+#include "services/SystemLanguage.h"
 
 namespace kakera {
 
@@ -56,7 +55,7 @@ int Play(const RunOptions& run, Engine& engine, std::ostream& err, const std::fu
     status = result.status == ScriptResult::BadData ? 2 : 1;
   }
   if (!run.dumpPath.empty() && engine.started()) {
-    if (std::string why = WriteWholeFile(run.dumpPath, StateDump(engine).dump(1) + "\n"); !why.empty()) {
+    if (std::string why = WriteWholeFile(run.dumpPath, DumpText(engine)); !why.empty()) {
       err << "kakera: cannot write dump '" << run.dumpPath << "': " << why << '\n';
       if (status == 0) status = 2;
     }

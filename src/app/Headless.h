@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/Args.h"
-#include "platform/Services.h"
+#include "engine/EngineOptions.h"
 
 namespace kakera {
 

@@ -5,10 +5,11 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/FieldAccess.h"
-#include "platform/Files.h"
+#include "engine/Engine.h"
+#include "engine/Errors.h"
+#include "engine/FieldAccess.h"
+#include "engine/Files.h"
+#include "services/SaveService.h"
 
 namespace kakera {
 
@@ -285,8 +286,16 @@ std::string ScriptRunner::Expect(const ScriptLine& l) {
   return {};
 }
 
+std::string DumpText(Engine& engine) {
+  nlohmann::ordered_json d = StateDump(engine);
+  std::error_code ec;
+  const auto path = SaveService::PathIn(engine);
+  d["saveFile"] = {{"exists", std::filesystem::exists(path, ec)}, {"path", path.string()}};
+  return d.dump(1) + "\n";
+}
+
 std::string ScriptRunner::Dump(const std::string& path) {
-  std::string why = WriteWholeFile(path, StateDump(engine_).dump(1) + "\n");
+  std::string why = WriteWholeFile(path, DumpText(engine_));
   return why.empty() ? std::string() : "cannot write dump '" + path + "': " + why;
 }
 

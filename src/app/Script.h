@@ -35,6 +35,9 @@ std::vector<int> ReachableButtons(const Scene& scene);
 // never holds half a chain. Frames cost microseconds: the window's quit still ends at once.
 inline constexpr double kQuitSettleSeconds = 10;
 
+// The state dump the runner writes: the engine's, and whether the save file is there.
+std::string DumpText(Engine& engine);
+
 // Plays script lines against a started engine.
 class ScriptRunner {
  public:

@@ -6,15 +6,15 @@
 #include "app/Args.h"
 #include "app/GameComponents.h"
 #include "app/Headless.h"
-#include "platform/Component.h"
-#include "platform/Files.h"
+#include "engine/Component.h"
+#include "engine/Files.h"
 
 #ifdef KAKERA_WINDOW
 #include "app/window/Offscreen.h"
 #include "app/window/TextLanguage.h"
 #include "app/window/Window.h"
 #endif
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 #ifndef KAKERA_INSTALL_DATA
 #define KAKERA_INSTALL_DATA "/usr/local/share/kakera/data"

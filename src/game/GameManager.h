@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace kakera {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Each area of GameManager registers its own handler names.
-#include "platform/Handlers.h"
+#include "engine/Handlers.h"
 
 namespace kakera {
 void RegisterStartupHandlers(HandlerRegistry& h);

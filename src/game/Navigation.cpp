@@ -1,7 +1,7 @@
 // Moving between the twenty locations: one table row per move button, one per location.
+#include "engine/Engine.h"
 #include "game/Catalogue.h"
 #include "game/GameRegistry.h"
-#include "platform/Engine.h"
 
 namespace kakera {
 

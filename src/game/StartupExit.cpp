@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "ads/AdMobReward.h"
+#include "engine/Engine.h"
+#include "engine/Errors.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace kakera {
 

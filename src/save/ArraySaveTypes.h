@@ -3,7 +3,7 @@
 // element i under "[i]" + its key. Each element is read back by the element's own save type.
 #include <span>
 
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace kakera {
 

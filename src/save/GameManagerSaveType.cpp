@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/Errors.h"
 #include "game/GameManager.h"
-#include "platform/Errors.h"
 
 namespace kakera {
 

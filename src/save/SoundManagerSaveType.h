@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SaveService.h"
+#include "services/SaveService.h"
 
 namespace kakera {
 

@@ -1,7 +1,7 @@
 #include "scenes/EndingManager.h"
 
-#include "platform/Engine.h"
-#include "platform/SaveService.h"
+#include "engine/Engine.h"
+#include "services/SaveService.h"
 
 namespace kakera {
 

@@ -3,7 +3,7 @@
 // views, and the start button that enters the game scene.
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace kakera {
 

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/SystemLanguage.h"
+#include "engine/Engine.h"
+#include "services/Localization.h"
+#include "services/SystemLanguage.h"
 
 namespace kakera {
 

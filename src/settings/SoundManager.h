@@ -4,7 +4,7 @@
 // running game only, and a scene starts with the mixer and the switch looks as they are.
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace kakera {
 

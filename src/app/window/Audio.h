@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/window/Synth.h"
-#include "platform/Services.h"
+#include "engine/EngineOptions.h"
 
 namespace kakera::window {
 

@@ -1,6 +1,6 @@
 // Which button the Esc key presses. No SDL here.
 #pragma once
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace kakera::window {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/window/Layout.h"
-#include "platform/Services.h"
+#include "engine/EngineOptions.h"
 
 namespace kakera::window {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace kakera::window {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/Services.h"
+#include "engine/EngineOptions.h"
 
 namespace kakera::window {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace kakera::window {
 

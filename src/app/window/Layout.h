@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace kakera::window {
 

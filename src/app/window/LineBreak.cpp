@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace kakera::window {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Time.h"
+#include "engine/Time.h"
 
 namespace kakera::window {
 

@@ -12,7 +12,7 @@
 
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace kakera::window {
 

@@ -7,7 +7,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
 #include "app/window/LineBreak.h"
-#include "platform/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace kakera::window {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace kakera::window {
 

@@ -1,7 +1,7 @@
 #include "app/window/TextLanguage.h"
 
-#include "platform/Engine.h"
-#include "platform/Localization.h"
+#include "engine/Engine.h"
+#include "services/Localization.h"
 
 namespace kakera::window {
 

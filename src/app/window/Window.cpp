@@ -25,9 +25,9 @@
 #include "app/window/Notice.h"
 #include "app/window/Renderer.h"
 #include "app/window/TextLanguage.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/UrlOpener.h"
+#include "engine/Engine.h"
+#include "engine/Errors.h"
+#include "services/UrlOpener.h"
 
 namespace kakera {
 

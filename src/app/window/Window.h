@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "app/Args.h"
-#include "platform/Services.h"
+#include "engine/EngineOptions.h"
 
 namespace kakera {
 class ComponentRegistry;
