@@ -2,6 +2,7 @@
 // and every hint shows a sentence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -267,6 +268,96 @@ TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
   EXPECT_FALSE(title.Shown("ConsentForm01"));
   EXPECT_EQ(consent.status(), before) << "a dismiss is no answer";
   EXPECT_FALSE(std::filesystem::exists(consent.AnswersPath())) << "nothing kept";
+}
+
+// The house map and the close-up list are written once, in HouseMap.def and CloseUps.def: the
+// game reads them, and the generator builds the scene from them. Here the two sides meet.
+const std::vector<std::string> kPlaceIds = {
+#define GM_ROOM(nn, x, y, ...) "Room" #nn,
+#define GM_LANDING(id, x, y, ...) #id,
+#define GM_ROOF(id, x, y, arrival) #id,
+#define GM_MOVE(...)
+#define GM_EXIT(...)
+#include "game/HouseMap.def"
+};
+
+struct MapMove {
+  const char *from, *to, *button, *handler, *trigger;
+};
+const MapMove kMapMoves[] = {
+#define GM_ROOM(...)
+#define GM_LANDING(...)
+#define GM_ROOF(...)
+#define GM_MOVE(from, to, button, dir, gated, handler, followUp, closeup, trigger, sound, before, during, after) \
+  {#from, #to, #button, #handler, #trigger},
+#define GM_EXIT(...)
+#include "game/HouseMap.def"
+};
+
+int RoomNoOf(const std::string& id) {
+  auto it = std::find(kPlaceIds.begin(), kPlaceIds.end(), id);
+  return it == kPlaceIds.end() ? -1 : static_cast<int>(it - kPlaceIds.begin()) + 1;
+}
+
+// Each move's button lies in its location's group and calls its handler; the move ends in its
+// destination with the panel where the scene's tween for it ends (the game counts y upwards,
+// the scene downwards).
+TEST(HouseMap, TheSceneAndTheGameAgreeOnEveryMove) {
+  ASSERT_EQ(kPlaceIds.size(), 20u);
+  GameHarness h;
+  h.Settle();
+  const auto& scene = h.engine->scene();
+  const auto& panel = *scene.nodes[scene.Find("panelRooms")].def;
+  const std::regex moved(R"("op":"MovePanel","x":(-?[0-9.]+),"y":(-?[0-9.]+))");
+  for (const MapMove& m : kMapMoves) {
+    SCOPED_TRACE(m.handler);
+    const int button = scene.Find(m.button);
+    ASSERT_GE(button, 0) << m.button << " is not in the scene";
+    EXPECT_EQ(scene.nodes[scene.nodes[button].parent].name(), std::string("moveButton") + m.from);
+    ASSERT_EQ(scene.nodes[button].def->calls.size(), 1u);
+    EXPECT_EQ(CallText(scene.nodes[button].def->calls[0]), std::string("GameManager.") + m.handler);
+
+    h.gm().RoomNo = RoomNoOf(m.from);
+    h.Take();
+    h.Call(m.handler);
+    h.Wait(0.3);
+    EXPECT_EQ(h.gm().RoomNo, RoomNoOf(m.to));
+    std::smatch at;
+    const std::string trace = h.out.str();
+    ASSERT_TRUE(std::regex_search(trace, at, moved)) << "no MovePanel";
+    ASSERT_TRUE(panel.triggers.count(m.trigger)) << "the panel has no tween " << m.trigger;
+    const auto& to = panel.triggers.at(m.trigger).to;
+    ASSERT_TRUE(to.has_value());
+    EXPECT_EQ(to->first, std::stof(at[1])) << m.trigger;
+    EXPECT_EQ(to->second, -std::stof(at[2])) << m.trigger;
+  }
+}
+
+// The scene's close-ups are the list the close button hides, in its order, with each button box
+// in its close-up.
+TEST(CloseUps, TheSceneHasExactlyTheListedCloseUps) {
+  const std::vector<std::string> roots = {
+#define GM_CLOSEUP(root) #root,
+#define GM_BOX(box, root)
+#include "game/CloseUps.def"
+  };
+  const std::vector<std::pair<std::string, std::string>> boxes = {
+#define GM_CLOSEUP(root)
+#define GM_BOX(box, root) {#box, #root},
+#include "game/CloseUps.def"
+  };
+  GameHarness h;
+  const auto& scene = h.engine->scene();
+  const int layer = scene.Find("cutInLayer");
+  std::vector<std::string> inLayer;
+  for (const auto& n : scene.nodes)
+    if (n.parent == layer) inLayer.push_back(n.name());
+  EXPECT_EQ(inLayer, roots);
+  for (const auto& [box, root] : boxes) {
+    const int b = scene.Find(box);
+    ASSERT_GE(b, 0) << box;
+    EXPECT_EQ(scene.nodes[scene.nodes[b].parent].name(), root) << box;
+  }
 }
 
 }  // namespace

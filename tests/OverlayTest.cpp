@@ -59,16 +59,10 @@ TEST(Overlays, ClearClosesTheUpperLayerAndForgetsEveryRequest) {
 }
 
 const std::vector<std::string> kCloseUps = {
-    "cutInAns01_01", "cutInAns02_01", "cutInAns03_01", "cutInAns04_01", "cutInAns05_01", "cutInUse01_01",
-    "cutInUse09_01", "cutInAns06_01", "cutInAns06_Button", "cutInAns07_01", "cutInAns07_Button", "cutInAns08_01",
-    "cutInHint04_01", "cutInItemHint0304_01", "cutInHint11_01", "cutInAns09_01", "cutInAns10_01", "cutInAns11_01",
-    "cutInAns12_01", "cutInAns13_01", "cutInAns14_01", "cutInKakera03_01", "cutInHint13_01", "cutInAns15_01",
-    "cutInAns16_01", "cutInAns17_01", "cutInHint16_01", "cutInItemHint0304_02", "cutInItemHint0304_03",
-    "cutInHint14_01", "cutInAns18_01", "cutInAns19_01", "cutInAns20_01", "cutInItemHint0304_04", "cutInHint18_01",
-    "cutInAns21_01", "cutInAns22_01", "cutInHint17_01", "cutInAns23_01", "cutInEvent05_01", "cutInHint26_01",
-    "cutInAns26_01", "cutInAns27_01", "cutInHint29_01", "cutInAns28_01", "cutInAns29_01", "cutInAns30_01",
-    "cutInAns31_01", "cutInAns31_Buttons01", "cutInAns24_01", "cutInHint24_01", "cutInHint20_01", "cutInAns25_01",
-    "cutInHint25_01", "cutInHint22_01"};
+#define GM_CLOSEUP(root) #root,
+#define GM_BOX(box, root) #box,
+#include "game/CloseUps.def"
+};
 
 TEST(Overlays, CutInClearClosesAllFiftyFiveCloseUpsAndBoxes) {
   ASSERT_EQ(kCloseUps.size(), 55u);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/Sounds.h"
 #include "game/GameRegistry.h"
 
 namespace kakera {
@@ -13,7 +14,6 @@ using Obj = SceneObject G::*;
 
 struct Lock {
   int handlers;  // PushButton_AnsN_1 .. _handlers
-  int click;     // SE_UI slot of a dial press
   int values;    // values per dial
   std::vector<int> G::*dials;
   std::vector<SceneObject> G::*images;
@@ -32,17 +32,21 @@ struct Answer {
   bool G::*spent;  // the answer is off while this flag is set (lock 23's items)
 };
 
-#define L(nn, handlers, click, values) \
-  {handlers, click, values, &G::Ans##nn##buttonNO, &G::Ans##nn##button_0, &G::Ans##nn##buttonPicture}
-// clang-format off
+#define GM_DIAL(nn, images, pictures, slots, handlers, values) \
+  {handlers, values, &G::Ans##nn##buttonNO, &G::Ans##nn##button_0, &G::Ans##nn##buttonPicture},
 const Lock kLocks[] = {
-  L(01, 6, 11, 6), L(02, 4, 11, 6), L(03, 5, 10, 5), L(04, 7, 10, 7), L(05, 8, 11, 8), L(06, 6, 12, 6),
-  L(07, 6, 12, 6), L(08, 7, 10, 7), L(09, 5, 10, 5), L(10, 5, 10, 5), L(11, 4, 14, 4), L(12, 5, 13, 5),
-  L(13, 7, 13, 7), L(14, 8, 11, 8), L(15, 7, 10, 7), L(16, 4, 10, 4), L(17, 8, 10, 8), L(18, 4, 10, 4),
-  L(19, 4, 10, 4), L(20, 6, 11, 6), L(21, 8, 10, 8), L(22, 6, 11, 6), L(23, 6, 15, 6), L(24, 4, 16, 4),
-  L(25, 5, 10, 5), L(26, 5, 17, 5), L(27, 5, 18, 5), L(28, 4, 3, 4),   L(29, 6, 18, 6), L(30, 6, 19, 6),
+#include "game/DialLocks.def"
 };
-#undef L
+// The click of a dial press, lock by lock.
+const int kClicks[] = {
+    Ui::DialTurn, Ui::DialTurn, Ui::DialClick, Ui::DialClick, Ui::DialTurn, Ui::PcKey,
+    Ui::PcKey, Ui::DialClick, Ui::DialClick, Ui::DialClick, Ui::BoxClick, Ui::BookPage,
+    Ui::BookPage, Ui::DialTurn, Ui::DialClick, Ui::DialClick, Ui::DialClick, Ui::DialClick,
+    Ui::DialClick, Ui::DialTurn, Ui::DialClick, Ui::DialTurn, Ui::DialRing, Ui::StairClick,
+    Ui::DialClick, Ui::ScoopClick, Ui::StoneClick, Ui::Close, Ui::StoneClick, Ui::LockClick,
+};
+static_assert(std::size(kClicks) == std::size(kLocks));
+// clang-format off
 
 // 1##nn - 100 reads "08" as eight, not as a bad octal literal.
 #define A(nn, want, d1) \
@@ -79,7 +83,7 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 }  // namespace
 
 void GameManager::PressDial(int lock, int dial) {
-  PlaySe(SE_UI, kLocks[lock - 1].click);
+  PlaySe(SE_UI, kClicks[lock - 1]);
   ChangeDial(lock, dial);
 }
 
@@ -105,7 +109,7 @@ void GameManager::ConfirmAnswer(int answer) {
   SetShown(this->*a.indicator, true);
   if (a.indicator2) SetShown(this->*a.indicator2, true);
   Schedule(a.consequence, a.d2);
-  PlaySe(SE_UI, 6);
+  PlaySe(SE_UI, Ui::Chime);
 }
 
 void RegisterDialHandlers(HandlerRegistry& h) {

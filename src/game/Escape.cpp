@@ -68,16 +68,16 @@ bool FreeSetIs(const G& g, const bool (&free)[std::size(kEndFriends)]) {
 }
 
 // clang-format off
-const Step kClimb[] = {SeUI(2), Show(&G::FinalAnsBG01), Hide(&G::room09Chara01_Wait01), Show(&G::room09Chara01_Climb01)};
-const Step kClimbCancel[] = {SeUI(5), Hide(&G::FinalAnsBG01), Show(&G::room09Chara01_Wait01), Hide(&G::room09Chara01_Climb01)};
-const Step kEscapeBefore[] = {SeUI(8), Hide(&G::upperUI), Hide(&G::FinalAnsBG01), Hide(&G::moveButtonRoom09),
+const Step kClimb[] = {SeUI(Ui::View), Show(&G::FinalAnsBG01), Hide(&G::room09Chara01_Wait01), Show(&G::room09Chara01_Climb01)};
+const Step kClimbCancel[] = {SeUI(Ui::Refuse), Hide(&G::FinalAnsBG01), Show(&G::room09Chara01_Wait01), Hide(&G::room09Chara01_Climb01)};
+const Step kEscapeBefore[] = {SeUI(Ui::Fanfare), Hide(&G::upperUI), Hide(&G::FinalAnsBG01), Hide(&G::moveButtonRoom09),
                               After("DelayRoom09Up", 3)};
 const Step kEscapeAfter[] = {Show(&G::outSideT01_BG00), Show(&G::room09Wall01), Show(&G::outSideT01_Flower01),
                              Show(&G::chara01OutSideT1Climb01), Set(&G::Flog_Endding), After("Chara01Top01", 3),
                              After("SignBoardON", 0.1), Hide(&G::room09Plant04)};
 const Step kChara01Top01[] = {Hide(&G::chara01OutSideT1Climb01), Show(&G::chara01OutSideT1Wait01), After("Chara01Walk01", 1)};
 const Step kChara01Walk01[] = {Hide(&G::chara01OutSideT1Wait01), Show(&G::chara01OutSideT1Walk01)};
-const Step kEndRememberSE[] = {SeObj(30)};
+const Step kEndRememberSE[] = {SeObj(Sfx::Remember)};
 const Step kClearWhiteIn[] = {Hide(&G::clearWhiteOut01), Show(&G::clearWhiteOff01)};
 // Every step of the finale is timed from the arrival at the final position.
 const Step kFinalPosition[] = {Hide(&G::chara01OutSideT1Walk01), Show(&G::chara01OutSideT1Wait02), After("DoorOpen", 1),
@@ -89,7 +89,7 @@ const Step kEscapeON[] = {Hide(&G::chara01OutSideT1Wait03), Hide(&G::chara02EndO
                           Hide(&G::chara04EndOn01), Hide(&G::chara05EndOn01), Show(&G::charaAllWalk01)};
 const Step kPerfectEvent[] = {Show(&G::endding_PerfectEventL), Show(&G::endding_PerfectEventR)};
 const Step kEndButtonON[] = {Show(&G::endding_END01)};
-const Step kEndButton[] = {SeUI(0), Hide(&G::Endding_EndButton01), Show(&G::whiteOut01), After("SceneLoad01", 2)};
+const Step kEndButton[] = {SeUI(Ui::Click), Hide(&G::Endding_EndButton01), Show(&G::whiteOut01), After("SceneLoad01", 2)};
 // clang-format on
 
 const StepHandler kEscapeSteps[] = {
@@ -145,7 +145,7 @@ void RegisterEscapeHandlers(HandlerRegistry& h) {
       g.FireOn(g.*t->fade, t->trigger);
       g.Run(List{Hide(t->english)});
     }
-    g.Run(List{SeUI(3)});
+    g.Run(List{SeUI(Ui::Close)});
     g.FireOn(g.anim, "fromToptoEnd1");
     g.Run(List{Hide(&G::outSideT01_fence01), After("DelayEndding", 3), After("ClearWhiteIn", 1)});
   });
@@ -154,7 +154,7 @@ void RegisterEscapeHandlers(HandlerRegistry& h) {
     g.DisplayRoom();
   });
   h.AddFn<G>("DoorOpen", [](G& g) {
-    g.Run(List{Show(&G::outSideT02_SignDoor01), SeUI(7)});
+    g.Run(List{Show(&G::outSideT02_SignDoor01), SeUI(Ui::Page)});
     if (!PerfectDoor(g)) g.Run(List{Show(&G::outSideT02_SignNBG01), Hide(&G::outSideT02_SignPBG01)});
     if (PerfectDoor(g))
       g.Run(List{Show(&G::outSideT02_SignPBG01), Hide(&G::outSideT02_SignNBG01), After("End_PerfectEvent01", 12),
@@ -162,7 +162,7 @@ void RegisterEscapeHandlers(HandlerRegistry& h) {
     g.Run(List{After("StairON", 1)});
   });
   h.AddFn<G>("ShadowOFF", [](G& g) {
-    g.Run(List{Hide(&G::chara01OutSideT1ShadowOff01), Show(&G::chara01OutSideT1Wait03), SeUI(8)});
+    g.Run(List{Hide(&G::chara01OutSideT1ShadowOff01), Show(&G::chara01OutSideT1Wait03), SeUI(Ui::Fanfare)});
     for (const EndFriend& f : kEndFriends)
       if (g.*f.free) g.Run(List{Show(f.appears), Show(f.walks)});
   });

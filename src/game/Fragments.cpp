@@ -80,19 +80,19 @@ void GameManager::TakeFragment(std::size_t k) {
 void GameManager::PushButton_Kakera01() {
   SetShown(itemBG_Black, true);
   SetShown(UI_kakeraBase01, true);
-  PlaySe(SE_UI, 2);
+  PlaySe(SE_UI, Ui::View);
   for (const Fragment& f : kFragments)
     if (this->*f.flag) {
       SetShown(this->*f.piece, true);
       SetShown(this->*f.object, false);
     }
   if (!Flog_KakeraEscapeOK && AllTaken(*this, kEscapeSet)) {
-    PlaySe(SE_UI, 8);
+    PlaySe(SE_UI, Ui::Fanfare);
     Schedule("KakeraEscapeEf01", 0.7);
     Flog_KakeraEscapeOK = true;
   }
   if (!Flog_KakeraPerfect && AllTaken(*this, std::size(kFragments))) {
-    PlaySe(SE_UI, 21);
+    PlaySe(SE_UI, Ui::Pop);
     Schedule("KakeraPerfectEf01", 0.7);
     Flog_KakeraPerfect = true;
   }

@@ -79,10 +79,10 @@ const FriendLock kFriendLocks[] = {
 
 // The light of room 12 brings out the last friend's silhouette while that friend is not free;
 // switching it off leaves the silhouette alone.
-const Step kLightOn[] = {SeUI(20), Hide(&G::cutInAns31_SwichOff01), Show(&G::cutInAns31_SwichOn01), Show(&G::cutInAns31_EfLight01),
+const Step kLightOn[] = {SeUI(Ui::Soft), Hide(&G::cutInAns31_SwichOff01), Show(&G::cutInAns31_SwichOn01), Show(&G::cutInAns31_EfLight01),
                          Show(&G::room12EfLight01), Hide(&G::room12Shadow01), Set(&G::Flog_Event10),
                          StopIfSet(&G::Flog_Character05), Show(&G::room12Chara05B_Wait01), Show(&G::room12_Chara05BWait_Buton01)};
-const Step kLightOff[] = {SeUI(20), Show(&G::cutInAns31_SwichOff01), Hide(&G::cutInAns31_SwichOn01), Hide(&G::cutInAns31_EfLight01),
+const Step kLightOff[] = {SeUI(Ui::Soft), Show(&G::cutInAns31_SwichOff01), Hide(&G::cutInAns31_SwichOn01), Hide(&G::cutInAns31_EfLight01),
                           Hide(&G::room12EfLight01), Show(&G::room12Shadow01), Clear(&G::Flog_Event10)};
 
 const StepHandler kFixed[] = {
@@ -96,7 +96,7 @@ void Append(std::vector<Step>& list, std::initializer_list<Step> more) {
 }
 
 void AddRescue(HandlerRegistry& h, const Rescue& r) {
-  std::vector<Step> a = {SeUI(7), Hide(r.silhouette)};
+  std::vector<Step> a = {SeUI(Ui::Page), Hide(r.silhouette)};
   if (r.silhouetteButton) a.push_back(Hide(r.silhouetteButton));
   Append(a, {Show(r.firstEffect), Show(r.litUp), After(r.step[1], r.rememberAfter), After(r.step[2], 2.0)});
   if (r.eventAtPress) a.push_back(Set(r.eventAtPress));
@@ -117,7 +117,7 @@ void AddRescue(HandlerRegistry& h, const Rescue& r) {
   Append(d, {Set(r.freed), After(r.step[4], 0.8)});
   AddSteps(h, r.step[3], std::move(d));
 
-  std::vector<Step> e = {SeUI(8), SeObj(29)};
+  std::vector<Step> e = {SeUI(Ui::Fanfare), SeObj(Sfx::Handshake)};
   for (Obj o : r.lookHidden)
     if (o) e.push_back(Hide(o));
   for (Obj o : r.lookShown)
@@ -130,9 +130,9 @@ void AddRescue(HandlerRegistry& h, const Rescue& r) {
 }
 
 void AddFriendLock(HandlerRegistry& h, const FriendLock& l) {
-  std::vector<Step> open = {SeUI(6), Clip(l.coverClips[0]), Clip(l.coverClips[1]), After(l.followUp, 1.5)};
+  std::vector<Step> open = {SeUI(Ui::Chime), Clip(l.coverClips[0]), Clip(l.coverClips[1]), After(l.followUp, 1.5)};
   AddGuarded(h, l.press, l.friendFree, std::move(open));
-  AddSteps(h, l.followUp, {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(2)});
+  AddSteps(h, l.followUp, {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(Sfx::WayOpens)});
 }
 
 }  // namespace

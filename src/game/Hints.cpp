@@ -47,7 +47,7 @@ SceneObject PictureOf(G& g, const Request& r) { return r.pictures ? (g.*r.pictur
 
 // The confirm button also asks the rewarded placement for its advertisement (a second call
 // bound in the scene); nothing here talks to the placement.
-const Step kConfirm[] = {SeUI(0), Show(&G::blackOut02), After("ADCheckHint00", 0.5)};
+const Step kConfirm[] = {SeUI(Ui::Click), Show(&G::blackOut02), After("ADCheckHint00", 0.5)};
 const Step kConfirmOver[] = {Hide(&G::blackOut02)};
 const StepHandler kAdCheck[] = {
     {"PushButton_ADCheckHint00", kConfirm},
@@ -57,7 +57,7 @@ const StepHandler kAdCheck[] = {
 }  // namespace
 
 void GameManager::RequestHint(std::size_t row) {
-  PlaySe(SE_UI, 9);
+  PlaySe(SE_UI, Ui::Tick);
   SetShown(ADCheckBase01, true);
   this->*kRequests[row].flag = true;
 }

@@ -29,7 +29,7 @@ const Pickup kPickups[] = {
 };
 
 // Item 8 comes out of the inner box of room 5 a moment after it opens.
-const Step kRoom05Item08[] = {SeObj(13), Log("チリゲット"), Hide(&G::room05BoxL02), Show(&G::room05BoxLOpen02), SeUI(4),
+const Step kRoom05Item08[] = {SeObj(Sfx::BoxOpens), Log("チリゲット"), Hide(&G::room05BoxL02), Show(&G::room05BoxLOpen02), SeUI(Ui::ItemGet),
                               After("Room04Item08", 0.2)};
 
 const StepHandler kFixed[] = {
@@ -43,16 +43,16 @@ const StepHandler kFixed[] = {
 void RegisterInventoryHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kFixed);
   for (int n = 1; n <= static_cast<int>(std::size(kItemSlots)); ++n)
-    AddSteps(h, "PushButton_Item" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(Item(n).view), SeUI(2)});
+    AddSteps(h, "PushButton_Item" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(Item(n).view), SeUI(Ui::View)});
   for (int n = 1; n <= static_cast<int>(std::size(kFriendViews)); ++n)
-    AddSteps(h, "PushButton_Friend" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(2)});
+    AddSteps(h, "PushButton_Friend" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(Ui::View)});
 
   for (const Pickup& p : kPickups) {
     std::vector<Step> list;
-    if (p.oneAtATime) list.push_back(StopIfSet(Item(p.item).held, 5));
+    if (p.oneAtATime) list.push_back(StopIfSet(Item(p.item).held, Ui::Refuse));
     list.push_back(Hide(p.object));
     AppendReceive(list, p.item);
-    list.push_back(SeUI(4));
+    list.push_back(SeUI(Ui::ItemGet));
     AddSteps(h, p.handler, std::move(list));
   }
 

@@ -26,7 +26,7 @@ inline void AppendReceive(std::vector<Step>& list, int n) {
   for (const Step& s : {Show(&G::itemBG_Black), Show(it.view), Hide(it.empty), Show(it.filled), Set(it.held)}) list.push_back(s);
 }
 
-inline constexpr Step kRefuse[] = {steps::SeUI(5)};
+inline constexpr Step kRefuse[] = {steps::SeUI(Ui::Refuse)};
 
 // A handler that plays a step list built when the handlers are registered.
 inline void AddSteps(HandlerRegistry& h, const std::string& name, std::vector<Step> list) {

@@ -11,7 +11,7 @@ using namespace steps;
 
 // clang-format off
 const Step kCloseViews[] = {
-    SeUI(3), Hide(&G::itemBG_Black),
+    SeUI(Ui::Close), Hide(&G::itemBG_Black),
     Hide(&G::item01), Hide(&G::item02), Hide(&G::item03), Hide(&G::item04), Hide(&G::item05), Hide(&G::item06),
     Hide(&G::item07), Hide(&G::item08), Hide(&G::item09),
     Hide(&G::FriendChara01), Hide(&G::FriendChara02), Hide(&G::FriendChara03), Hide(&G::FriendChara04),
@@ -24,29 +24,22 @@ const Step kCloseHintFigures[] = {
 
 // Steps the close-ups have already scheduled go on running.
 const Step kCutInClear[] = {
-    SeUI(3),
-    Hide(&G::cutInAns01_01), Hide(&G::cutInAns02_01), Hide(&G::cutInAns03_01), Hide(&G::cutInAns04_01),
-    Hide(&G::cutInAns05_01), Hide(&G::cutInUse01_01), Hide(&G::cutInUse09_01), Hide(&G::cutInAns06_01),
-    Hide(&G::cutInAns06_Button), Hide(&G::cutInAns07_01), Hide(&G::cutInAns07_Button), Hide(&G::cutInAns08_01),
-    Hide(&G::cutInHint04_01), Hide(&G::cutInItemHint0304_01), Hide(&G::cutInHint11_01), Hide(&G::cutInAns09_01),
-    Hide(&G::cutInAns10_01), Hide(&G::cutInAns11_01), Hide(&G::cutInAns12_01), Hide(&G::cutInAns13_01),
-    Hide(&G::cutInAns14_01), Hide(&G::cutInKakera03_01), Hide(&G::cutInHint13_01), Hide(&G::cutInAns15_01),
-    Hide(&G::cutInAns16_01), Hide(&G::cutInAns17_01), Hide(&G::cutInHint16_01), Hide(&G::cutInItemHint0304_02),
-    Hide(&G::cutInItemHint0304_03), Hide(&G::cutInHint14_01), Hide(&G::cutInAns18_01), Hide(&G::cutInAns19_01),
-    Hide(&G::cutInAns20_01), Hide(&G::cutInItemHint0304_04), Hide(&G::cutInHint18_01), Hide(&G::cutInAns21_01),
-    Hide(&G::cutInAns22_01), Hide(&G::cutInHint17_01), Hide(&G::cutInAns23_01), Hide(&G::cutInEvent05_01),
-    Hide(&G::cutInHint26_01), Hide(&G::cutInAns26_01), Hide(&G::cutInAns27_01), Hide(&G::cutInHint29_01),
-    Hide(&G::cutInAns28_01), Hide(&G::cutInAns29_01), Hide(&G::cutInAns30_01), Hide(&G::cutInAns31_01),
-    Hide(&G::cutInAns31_Buttons01), Hide(&G::cutInAns24_01), Hide(&G::cutInHint24_01), Hide(&G::cutInHint20_01),
-    Hide(&G::cutInAns25_01), Hide(&G::cutInHint25_01), Hide(&G::cutInHint22_01)};
-static_assert(std::size(kCutInClear) == 1 + 55);
+    SeUI(Ui::Close),
+#define GM_CLOSEUP(root) Hide(&G::root),
+#define GM_BOX(box, root) Hide(&G::box),
+#include "game/CloseUps.def"
+};
 // clang-format on
 
-// Only the button boxes of locks 6, 7 and 31; their close-ups stay open.
-const Step kCutInBoxClear[] = {SeUI(0), Hide(&G::cutInAns06_Button), Hide(&G::cutInAns07_Button),
-                               Hide(&G::cutInAns31_Buttons01)};
-const Step kRestartClear[] = {SeUI(5), Hide(&G::RestartCHeck_Base01)};
-const Step kOpenSettings[] = {Show(&G::SettingBG_Black), SeUI(2)};
+// Only the button boxes; their close-ups stay open.
+const Step kCutInBoxClear[] = {
+    SeUI(Ui::Click),
+#define GM_CLOSEUP(root)
+#define GM_BOX(box, root) Hide(&G::box),
+#include "game/CloseUps.def"
+};
+const Step kRestartClear[] = {SeUI(Ui::Refuse), Hide(&G::RestartCHeck_Base01)};
+const Step kOpenSettings[] = {Show(&G::SettingBG_Black), SeUI(Ui::View)};
 
 const StepHandler kOverlays[] = {
     {"PushButton_CutInClear", kCutInClear},
@@ -93,7 +86,7 @@ void GameManager::SetSettingPart(std::size_t part, bool shown) { SetShown(CI_Set
 
 // Exactly one selected look: the pressed language's; the language itself is switched elsewhere.
 void GameManager::MarkLanguage(std::size_t language) {
-  PlaySe(SE_UI, 0);
+  PlaySe(SE_UI, Ui::Click);
   for (std::size_t k = 0; k < std::size(kLanguageButtons); ++k) {
     SetShown(CI_Setting[kFirstMarker + 2 * k], k != language);
     SetShown(CI_Setting[kFirstMarker + 2 * k + 1], k == language);
@@ -101,7 +94,7 @@ void GameManager::MarkLanguage(std::size_t language) {
 }
 
 void GameManager::OpenLink(const std::string& address) {
-  PlaySe(SE_UI, 0);
+  PlaySe(SE_UI, Ui::Click);
   OpenUrl(address);
 }
 
@@ -110,10 +103,10 @@ void RegisterOverlayHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kOverlays);
   h.AddFn<G>("PushButton_LanguageSetting", [](G& g) {
     g.SetSettingPart(kLanguagePage, true);
-    g.Run(std::initializer_list<Step>{SeUI(2)});
+    g.Run(std::initializer_list<Step>{SeUI(Ui::View)});
   });
   h.AddFn<G>("PushButton_Close_LanguageCI", [](G& g) {
-    g.Run(std::initializer_list<Step>{SeUI(3)});
+    g.Run(std::initializer_list<Step>{SeUI(Ui::Close)});
     g.SetSettingPart(kLanguagePage, false);
   });
   for (std::size_t k = 0; k < std::size(kLanguageButtons); ++k)

@@ -32,27 +32,27 @@ const Stage kStages[] = {
 };
 
 // clang-format off
-const Step kUse02Champagne01[] = {SeObj(18), Show(&G::room09Chara01_Item02), After("Use02Champagne02", 1.3)};
-const Step kUse02Champagne02[] = {SeObj(19), Hide(&G::room09Ceiling01), Show(&G::room09EF_Shine01), After("Use02Champagne03", 0.5)};
+const Step kUse02Champagne01[] = {SeObj(Sfx::Champagne), Show(&G::room09Chara01_Item02), After("Use02Champagne02", 1.3)};
+const Step kUse02Champagne02[] = {SeObj(Sfx::ChampagnePops), Hide(&G::room09Ceiling01), Show(&G::room09EF_Shine01), After("Use02Champagne03", 0.5)};
 const Step kUse02Champagne03[] = {Hide(&G::room09Chara01_Item02), Show(&G::room09Chara01_Wait01)};
-const Step kUse03Soil01[] = {SeObj(20), Show(&G::room09Chara01_Soil01), Show(&G::room09Soil01), After("Use03Soil02", 1.3)};
+const Step kUse03Soil01[] = {SeObj(Sfx::Soil), Show(&G::room09Chara01_Soil01), Show(&G::room09Soil01), After("Use03Soil02", 1.3)};
 const Step kUse03Soil02[] = {Hide(&G::room09Chara01_Soil01), Show(&G::room09Chara01_Wait01)};
-const Step kUse03Seed01[] = {SeObj(21), Show(&G::room09Chara01_Seed01), After("Use03Seed02", 1.5)};
-const Step kUse03Seed02[] = {SeObj(22), Show(&G::room09Seed01), After("Use03Seed03", 0.5)};
+const Step kUse03Seed01[] = {SeObj(Sfx::Seeds), Show(&G::room09Chara01_Seed01), After("Use03Seed02", 1.5)};
+const Step kUse03Seed02[] = {SeObj(Sfx::SeedsSown), Show(&G::room09Seed01), After("Use03Seed03", 0.5)};
 const Step kUse03Seed03[] = {Hide(&G::room09Chara01_Seed01), Show(&G::room09Chara01_Wait01)};
 // Waterings 1 and 2 use the bottle up; the third leaves it in the bar.
 const Step kUse03Plant01_01[] = {Show(&G::room09Chara01_Bottle01), Clear(&G::Flog_Item05), Show(&G::icon_Item05_0),
                                  Hide(&G::icon_Item05_1), After("Use03Plant01_02", 1.5)};
-const Step kUse03Plant01_02[] = {SeObj(23), Hide(&G::room09Seed01), Show(&G::room09Plant01), After("Use03Plant01_03", 0.5)};
+const Step kUse03Plant01_02[] = {SeObj(Sfx::PlantGrows), Hide(&G::room09Seed01), Show(&G::room09Plant01), After("Use03Plant01_03", 0.5)};
 const Step kUse03Plant02_01[] = {Show(&G::room09Chara01_Bottle01), Clear(&G::Flog_Item05), Show(&G::icon_Item05_0),
                                  Hide(&G::icon_Item05_1), After("Use03Plant02_02", 1.5)};
-const Step kUse03Plant02_02[] = {SeObj(23), Hide(&G::room09Plant01), Show(&G::room09Plant02), After("Use03Plant02_03", 0.5)};
+const Step kUse03Plant02_02[] = {SeObj(Sfx::PlantGrows), Hide(&G::room09Plant01), Show(&G::room09Plant02), After("Use03Plant02_03", 0.5)};
 const Step kUse03Plant03_01[] = {Show(&G::room09Chara01_Bottle01), After("Use03Plant03_02", 1.5)};
-const Step kUse03Plant03_02[] = {SeObj(23), Hide(&G::room09Plant02), Show(&G::room09Plant03), Show(&G::room09Plant04),
+const Step kUse03Plant03_02[] = {SeObj(Sfx::PlantGrows), Hide(&G::room09Plant02), Show(&G::room09Plant03), Show(&G::room09Plant04),
                                  After("Use03Plant03_03", 0.5), Set(&G::Flog_RoofTop)};
 const Step kWateringDone[] = {Hide(&G::room09Chara01_Bottle01), Show(&G::room09Chara01_Wait01)};
-const Step kGoalAfterWatering[] = {Show(&G::moveButtonRoom09_Goal), SeObj(2)};
-const Step kGoalAtPlant[] = {Show(&G::moveButtonRoom09_Goal), SeUI(8)};
+const Step kGoalAfterWatering[] = {Show(&G::moveButtonRoom09_Goal), SeObj(Sfx::WayOpens)};
+const Step kGoalAtPlant[] = {Show(&G::moveButtonRoom09_Goal), SeUI(Ui::Fanfare)};
 // clang-format on
 
 const StepHandler kGarden[] = {
@@ -102,7 +102,7 @@ void RegisterGardenHandlers(HandlerRegistry& h) {
     if (ClimbCheckPasses(g)) return g.Run(kGoalAtPlant);
     // The notice names only what is still missing.
     g.Run(std::initializer_list<Step>{
-        SeUI(5), Show(&G::notEnoughBG01),
+        SeUI(Ui::Refuse), Show(&G::notEnoughBG01),
         g.Flog_Character02 ? Hide(&G::notEnoughChara01) : Show(&G::notEnoughChara01),
         AllHouseFragments(g) ? Hide(&G::notEnoughKakera01) : Show(&G::notEnoughKakera01)});
   });

@@ -23,8 +23,8 @@ struct Web {
   std::span<const Step> afterBurn;  // the landing's stair
 };
 
-const Step kRefuseWithCrackle[] = {SeUI(5), SeObj(24)};
-const Step kCrackleThenRefuse[] = {SeObj(24), SeUI(5)};
+const Step kRefuseWithCrackle[] = {SeUI(Ui::Refuse), SeObj(Sfx::WebCrackles)};
+const Step kCrackleThenRefuse[] = {SeObj(Sfx::WebCrackles), SeUI(Ui::Refuse)};
 const Step kStairComesDown[] = {Clip(&G::AnimHashigoOn1), Set(&G::Flog_OutSideR2), Show(&G::moveButtonOutSideR01_U),
                                 After("OutSideR1HashigoOff", 0.5)};
 
@@ -45,7 +45,7 @@ const Web kWebs[] = {
      kStairComesDown},
 };
 
-const Step kOutSideR1HashigoOff[] = {SeObj(2), Hide(&G::outSideR01_StairB01)};
+const Step kOutSideR1HashigoOff[] = {SeObj(Sfx::WayOpens), Hide(&G::outSideR01_StairB01)};
 const StepHandler kStair[] = {{"OutSideR1HashigoOff", kOutSideR1HashigoOff}};
 
 }  // namespace
@@ -56,11 +56,11 @@ void RegisterSpiderWebHandlers(HandlerRegistry& h) {
     AddSteps(h, w.chain[0], {Show(w.usePose), Set(w.useFlag), After(w.chain[1], 1.0)});
 
     std::vector<Step> fire = {Hide(w.usePose), Show(w.firePose)};
-    if (w.fireSoundEarly) fire.push_back(SeObj(25));
+    if (w.fireSoundEarly) fire.push_back(SeObj(Sfx::WebBurns));
     fire.push_back(After(w.chain[2], 0.5));
     AddSteps(h, w.chain[1], std::move(fire));
 
-    std::vector<Step> burn = {SeObj(25), Fire(w.animator, "Tap_Item08_1")};
+    std::vector<Step> burn = {SeObj(Sfx::WebBurns), Fire(w.animator, "Tap_Item08_1")};
     if (w.burnt) burn.push_back(Set(w.burnt));
     burn.push_back(After(w.chain[3], 0.5));
     AddSteps(h, w.chain[2], std::move(burn));

@@ -6,6 +6,7 @@
 #include "engine/Errors.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
+#include "game/Sounds.h"
 #include "services/SaveService.h"
 
 namespace kakera {
@@ -64,7 +65,7 @@ void GameManager::DeleteSaveFile() {
 }
 
 void GameManager::PushButton_GotoTitle() {
-  PlaySe(SE_UI, 0);
+  PlaySe(SE_UI, Ui::Click);
   Schedule("LoadTitle01", 2);
   SetShown(blackOut01, true);
   Schedule("AutoSave00", 0.01);
@@ -103,14 +104,14 @@ void GameManager::LoadTitle01() {
 }
 
 void GameManager::PushButton_Restart() {
-  PlaySe(SE_UI, 0);
+  PlaySe(SE_UI, Ui::Click);
   SetShown(RestartCHeck_Base01, true);
 }
 
 void GameManager::PushButton_RestartCheck() {
   DeleteSaveFile();
   SetShown(blackOut01, true);
-  PlaySe(SE_UI, 0);
+  PlaySe(SE_UI, Ui::Click);
   Schedule("Restert01", 2);
   DeleteSaveFile();
 }

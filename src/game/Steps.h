@@ -4,6 +4,7 @@
 #include <span>
 
 #include "game/GameManager.h"
+#include "game/Sounds.h"
 
 namespace kakera {
 

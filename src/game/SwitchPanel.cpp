@@ -25,10 +25,10 @@ bool PatternHolds(const G& g) {
   return true;
 }
 
-const Step kPassword[] = {Show(&G::cutInAns31_Buttons01), SeUI(1)};
+const Step kPassword[] = {Show(&G::cutInAns31_Buttons01), SeUI(Ui::Open)};
 const Step kDelayAns31[] = {Hide(&G::cutInAns31_Buttons01), After("Ans31Open", 0.3)};
-const Step kAns31Open[] = {SeObj(2), Hide(&G::cutInAns31_Close01), Show(&G::cutInAns31_Open01), Set(&G::Flog_Ans31)};
-const Step kOpenPanel[] = {Show(&G::cutInAns31_01), SeUI(1)};
+const Step kAns31Open[] = {SeObj(Sfx::WayOpens), Hide(&G::cutInAns31_Close01), Show(&G::cutInAns31_Open01), Set(&G::Flog_Ans31)};
+const Step kOpenPanel[] = {Show(&G::cutInAns31_01), SeUI(Ui::Open)};
 const Step kCannotOpen[] = {Hide(&G::chara01Room12wait01), After("Room12CantUse07_01", 0.3)};
 const StepHandler kPanel[] = {
     {"PushButton_Ans31Password01", kPassword},
@@ -47,11 +47,11 @@ void RegisterSwitchPanelHandlers(HandlerRegistry& h) {
   for (int i = 0; i < static_cast<int>(std::size(kSwitches)); ++i) {
     const Switch sw = kSwitches[i];
     h.AddFn<G>("PushButton_Ans31Button" + TwoDigits(i + 1) + "OFF", [sw](G& g) {
-      g.Run(std::initializer_list<Step>{SeUI(11), Hide(sw.offLook), Show(sw.onLook), Set(sw.on), After("Ans31Correct", 0.1)});
+      g.Run(std::initializer_list<Step>{SeUI(Ui::DialTurn), Hide(sw.offLook), Show(sw.onLook), Set(sw.on), After("Ans31Correct", 0.1)});
     });
     const double delay = i == 8 ? 0.2 : 0.1;
     h.AddFn<G>("PushButton_Ans31Button" + TwoDigits(i + 1) + "ON", [sw, delay](G& g) {
-      g.Run(std::initializer_list<Step>{SeUI(11), Show(sw.offLook), Hide(sw.onLook), Clear(sw.on), After("Ans31Correct", delay)});
+      g.Run(std::initializer_list<Step>{SeUI(Ui::DialTurn), Show(sw.offLook), Hide(sw.onLook), Clear(sw.on), After("Ans31Correct", delay)});
     });
   }
   h.AddFn<G>("Ans31Correct", [](G& g) {
@@ -59,7 +59,7 @@ void RegisterSwitchPanelHandlers(HandlerRegistry& h) {
   });
   h.AddFn<G>("Ans31_Correct00", [](G& g) {
     if (PatternHolds(g))
-      g.Run(std::initializer_list<Step>{Show(&G::ans31Correct), After("DelayAns31Correct", 0.8), SeUI(6)});
+      g.Run(std::initializer_list<Step>{Show(&G::ans31Correct), After("DelayAns31Correct", 0.8), SeUI(Ui::Chime)});
   });
 }
 

@@ -10,6 +10,7 @@ import os
 import re
 import sys
 
+import defs
 import frame
 import layout
 import looks
@@ -28,11 +29,8 @@ class Content:
         self.dials = read.dial_pictures()
         self.english = read.locale("en")
         self.known = read.registered_handlers()
-        self.locks = {}  # lock NN -> values per dial (src/game/DialLocks.def)
-        for line in open(os.path.join(read.ROOT, "src", "game", "DialLocks.def")):
-            m = re.match(r"GM_DIAL\((\d\d), (\d+), (\d+), (\d+), (\d+), (\d+)\)", line)
-            if m:
-                self.locks[m.group(1)] = int(m.group(6))
+        self.locks = defs.dial_locks()  # lock NN -> values per dial
+        self.se_ui, self.se_obj = defs.sound_slots()
 
 
 class Scene:
@@ -43,13 +41,10 @@ class Scene:
         self.rows, self.where, self.order = {}, {}, []
         self.children, self.ancestors, self.dfs = {}, {}, []
         self.decor = {}
-        self.groups = list(frame.GROUPS)
-        self.area_pos = {name: (x, -y) for name, x, y in frame.AREAS}
-        self.move_dir = {m[0]: m[2] for ms in frame.MOVES.values() for m in ms}
-        # The panel's moves: where each trigger takes the rooms panel (canvas space, y down).
-        to = lambda i: [-frame.AREAS[i - 1][1], frame.AREAS[i - 1][2]]
-        self.panel_moves = {trig: {"to": to(i), "duration": 0.3} for trig, i in frame.TRIGGERS.items()}
-        self.panel_moves.update({trig: {"to": to(i), "duration": 3} for trig, i in frame.ROOF_TRIGGERS.items()})
+        self.groups = [p.group for p in frame.PLACES if p.group]
+        self.area_pos = {p.area: (p.x, -p.y) for p in frame.PLACES}  # panel space, y down
+        self.move_dir = {m.button: m.direction for p in frame.PLACES for m in p.moves}
+        self.panel_moves = frame.panel_moves()
 
 
 def fail_on(problems):
@@ -80,6 +75,8 @@ def merge(t):
 
     for row in frame.frame_rows():
         put(row, "frame")
+    for row in frame.closeup_rows():
+        put(row, "src/game/CloseUps.def")
     for row in t.rows:
         if row[2] not in KINDS:
             problems.append("%s:%d: unknown kind %r" % (row[7], row[8], row[2]))
@@ -90,6 +87,13 @@ def merge(t):
         parent = s.rows[name][1]
         if parent and parent not in s.rows:
             problems.append("%s: %s has unknown parent %s" % (s.where[name], name, parent))
+    roots, boxes = defs.closeups()
+    for name in s.order:
+        if s.rows[name][2] == "closeup" and name not in roots:
+            problems.append("%s: close-up %s is not in src/game/CloseUps.def" % (s.where[name], name))
+    for box, root in boxes.items():
+        if s.rows.get(box, [None, None])[1] != root:
+            problems.append("src/game/CloseUps.def: button box %s does not lie in %s" % (box, root))
     fail_on(problems)
     for name, (_, _, _, origin) in t.layout.items():
         if name not in s.rows:
@@ -99,7 +103,7 @@ def merge(t):
     for name in s.order:
         s.children.setdefault(s.rows[name][1], []).append(name)
     # Every close-up lies on a paper panel inside a wooden rim: the panel is its first child.
-    s.decor = {d[0]: d for d in style.decorations()}
+    s.decor = {d[0]: d for d in style.decorations(frame.PLACES)}
     for name in s.order:
         if s.rows[name][2] == "closeup":
             panel = style.closeup_panel(name)
@@ -124,18 +128,14 @@ def merge(t):
 
 
 def bindings(s, t, c, objects, texts):
-    """The components of the manager objects: clip lists, addresses and the ad unit from
-    tables/bindings.tsv, the dial images and pictures of every lock, the object arrays."""
+    """The components of the manager objects: GameManager's clip tables, addresses and the ad
+    unit from tables/bindings.tsv, the dial images and pictures of every lock, the object arrays."""
     by_name = {o["name"]: o for o in objects}
 
     def bind(component):
         return {field: value for field, value in t.bindings.get(component, [])}
 
-    gm = {"SE_UI": ["ui_click", "ui_open", "ui_view", "ui_close", "item_get", "ui_refuse", "chime_correct",
-                    "ui_page", "fanfare_big", "ui_tick", "dial_click", "dial_turn", "pc_key", "book_page",
-                    "box_click", "dial_ring", "stair_click", "scoop_click", "stone_click", "lock_click",
-                    "ui_soft", "ui_pop"],
-          "SE_Obj": ["obj_%02d" % k for k in range(31)]}
+    gm = {"SE_UI": c.se_ui, "SE_Obj": c.se_obj}  # src/game/Sounds.def
     gm.update(bind("GameManager"))
     dial_images = {}
     for name in s.order:

@@ -58,7 +58,7 @@ def run(s, t, lay, c):
         if name in frame.MANAGERS or kind == "group":
             return {}
         if re.match(r"room\d\dWall01$", name):
-            return {"color": style.shade(style.ROOM_COLOURS[rows[name][1]][0], 0.55)}
+            return {"color": style.shade(style.colours(rows[name][1])[0], 0.55)}
         if name in s.move_dir:
             return {"color": "#161a22b0", "shape": "round"}
         if kind == "closeup":

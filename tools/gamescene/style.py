@@ -17,7 +17,8 @@ GOLD = "#f0c040"
 RED = "#c0533f"
 SLOT = "#2a323d"
 
-# Wall and floor of every location (outside: sky and landing).
+# Wall and floor of every location (outside: sky and landing); a location not listed takes the
+# colours of its kind (DEFAULT_COLOURS).
 ROOM_COLOURS = {
     "area_Room01": ("#d9c7a3", "#8b5e3c"), "area_Room02": ("#b8c9d6", "#6d7480"),
     "area_Room03": ("#e3bfa6", "#7a5136"), "area_Room04": ("#c8d5b0", "#7b6a4f"),
@@ -30,7 +31,17 @@ ROOM_COLOURS = {
     "area_OutSideL02": ("#9ccbec", "#8c8f96"), "area_OutSideL03": ("#8fc1e8", "#8c8f96"),
     "area_OutSideT01": ("#7fb8e6", "#a4493d"), "area_OutSideT02": ("#7fb8e6", "#a4493d"),
 }
+DEFAULT_COLOURS = {"Room": ("#d9c7a3", "#8b5e3c"), "OutSideT": ("#7fb8e6", "#a4493d"),
+                   "OutSide": ("#9ccbec", "#8c8f96")}
 FLOOR_Y = 640  # where the wall meets the floor in a room
+
+
+def colours(area):
+    """(wall, floor) of a location area."""
+    if area in ROOM_COLOURS:
+        return ROOM_COLOURS[area]
+    place = area[len("area_"):]
+    return next(c for kind, c in DEFAULT_COLOURS.items() if place.startswith(kind))
 
 MOVE_RECTS = {"R": [880, 400, 110, 200], "L": [10, 400, 110, 200], "U": [400, 10, 200, 110],
               "D": [400, 880, 200, 110]}
@@ -44,12 +55,13 @@ def shade(colour, k):
 
 # ---------------------------------------------------------------- decorations
 
-def decorations():
+def decorations(places):
     """(name, parent, rect, look, text key) of pictures the frame adds; they take no taps and
-    draw under their parent's other children."""
+    draw under their parent's other children. places: the house map (defs.house())."""
     d = []
-    for area, (wall, floor) in ROOM_COLOURS.items():
-        place = area[len("area_"):]
+    for p in places:
+        area, place = p.area, p.id
+        floor = colours(area)[1]
         if place.startswith("Room"):
             d.append(("bgFloor_" + place, area, [0, FLOOR_Y, 1000, 1000 - FLOOR_Y], {"color": floor}, None))
             d.append(("bgSkirting_" + place, area, [0, FLOOR_Y - 14, 1000, 22], {"color": shade(floor, 0.7)}, None))
@@ -103,16 +115,12 @@ def closeup_panel(root):
 
 # ---------------------------------------------------------------- regular rows
 
-def area_cell(name):
+def area_cell(place):
     """(column, row) of a room on the 3 x 4 map of rooms 1 to 12, the bookshelf's layout."""
-    grid = {1: (0, 0), 2: (1000, 0), 3: (-1000, 0), 4: (0, -1000), 5: (0, 1000), 6: (1000, -1000),
-            7: (-1000, 1000), 8: (-1000, -1000), 9: (1000, 1000), 10: (-1000, -2000), 11: (0, -2000),
-            12: (1000, -2000)}
-    x, y = grid[name]
-    return x // 1000 + 1, (1000 - y) // 1000
+    return place.x // 1000 + 1, (1000 - place.y) // 1000
 
 
-def regular_rects():
+def regular_rects(places):
     r = {}
     # Item bar: five columns; items 1-5, items 6-9, then the four friends after the friends icon.
     col = lambda i: 30 + i * 206
@@ -136,7 +144,7 @@ def regular_rects():
     for scope, x0, w, h, top in (("room01BS_", 0, 260, 300, 10), ("cutInUse09_", 190, 750, 950, 180)):
         cw, ch = (w - 20) / 3, (h - top - 10) * 0.8 / 4
         for k in range(1, 13):
-            c, l = area_cell(k)
+            c, l = area_cell(places[k - 1])
             r["%sRack%02d" % (scope, k)] = [x0 + 10 + c * cw + 3, top + l * ch + 3, cw - 6, ch - 6]
         for k in range(2, 6):
             r["%sChara%02d" % (scope, k)] = [x0 + 10 + (k - 2) * (w - 20) / 4, top + 4 * ch + 4, (w - 20) / 4,
