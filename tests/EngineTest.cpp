@@ -8,9 +8,9 @@ using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, StartSteps_RunInOrderAcrossComponents) {
   Harness h;
-  EXPECT_EQ(h.Take(), (Lines{"0.000 SceneStart FixtureA", "0.000 Log Alpha start", "0.000 Log Beta start",
-                             "0.000 Log Alpha restore", "0.000 Log Beta restore", "0.000 Log Alpha started",
-                             "0.000 Log Beta started"}));
+  EXPECT_EQ(h.Take(), (Lines{"0.000 SceneStart FixtureA", "0.000 Log info Alpha start", "0.000 Log info Beta start",
+                             "0.000 Log info Alpha restore", "0.000 Log info Beta restore", "0.000 Log info Alpha started",
+                             "0.000 Log info Beta started"}));
 }
 
 TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
@@ -25,9 +25,9 @@ TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
   h.Take();
   h.Frames(1);
   EXPECT_EQ(h.Take({"Press", "Log", "Invoke", "SceneStart"}),
-            (Lines{"0.017 Press door", "0.017 Log Alpha.Press", "0.017 Log Alpha update", "0.017 Invoke Alpha.StepA",
-                   "0.017 Log Alpha.StepA", "0.000 SceneStart FixtureB", "0.000 Log Beta start",
-                   "0.000 Log Beta restore", "0.000 Log Beta started"}));
+            (Lines{"0.017 Press door", "0.017 Log info Alpha.Press", "0.017 Log info Alpha update", "0.017 Invoke Alpha.StepA",
+                   "0.017 Log info Alpha.StepA", "0.000 SceneStart FixtureB", "0.000 Log info Beta start",
+                   "0.000 Log info Beta restore", "0.000 Log info Beta started"}));
   EXPECT_EQ(h.engine->scene().name, "FixtureB");
 }
 
@@ -103,7 +103,7 @@ TEST(HitTest, CoverBlocksUntilHidden_HiddenCoverBlocksNothing) {
   h.Take();
   h.Centre("both", x, y);
   h.engine->Tap(x, y);
-  EXPECT_EQ(h.Take({"Press", "Log"}), (Lines{"0.000 Press both", "0.000 Log Alpha.StepA", "0.000 Log Beta.Ping"}));
+  EXPECT_EQ(h.Take({"Press", "Log"}), (Lines{"0.000 Press both", "0.000 Log info Alpha.StepA", "0.000 Log info Beta.Ping"}));
 }
 
 TEST(HitTest, HiddenParentHidesChildren) {
@@ -156,7 +156,7 @@ TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
   h.Take();
   h.Call("Alpha", "Chime");
   h.Call("Alpha", "Unbound");
-  EXPECT_EQ(h.Take({"PlaySe", "Log"}), (Lines{"0.000 PlaySe SE[1] chime", "0.000 Log Alpha: SE[7] is not bound"}));
+  EXPECT_EQ(h.Take({"PlaySe", "Log"}), (Lines{"0.000 PlaySe SE[1] chime", "0.000 Log error Alpha: SE[7] is not bound"}));
 }
 
 TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
@@ -215,5 +215,5 @@ TEST(Operations, QuitRunsEveryQuitStep) {
   Harness h;
   h.Take();
   h.engine->Quit();
-  EXPECT_EQ(h.Take({"Log"}), (Lines{"0.000 Log Alpha quit", "0.000 Log Beta quit"}));
+  EXPECT_EQ(h.Take({"Log"}), (Lines{"0.000 Log info Alpha quit", "0.000 Log info Beta quit"}));
 }

@@ -10,26 +10,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Trace lines as GameHarness::Take gives them, with the trigger and the panel position spelled
-// out, and the start-up's own steps left out.
-Lines Steps(GameHarness& h) {
-  Lines lines;
-  std::istringstream in(h.out.str());
-  for (std::string l; std::getline(in, l);) {
-    auto j = nlohmann::json::parse(l);
-    std::string op = j["op"];
-    if (op == "FireTrigger") {
-      lines.push_back(kakera::testing::Summary(j) + " " + j["obj"].get<std::string>() + " " +
-                      j["trigger"].get<std::string>());
-    } else if (op == "MovePanel") {
-      lines.push_back(kakera::testing::Summary(j) + " " + j["x"].dump() + " " + j["y"].dump());
-    } else if (op != "Restore" && op != "SceneStart") {
-      lines.push_back(kakera::testing::Summary(j));
-    }
-  }
-  h.out.str({});
-  return lines;
-}
+// The trace lines since the last take, but the start-up's own steps.
+Lines Steps(GameHarness& h) { return kakera::testing::TakeTrace(h.out, kakera::testing::AllBut({"Restore", "SceneStart"})); }
 
 // A tap through hit-testing, which must land on the object itself.
 void Tap(GameHarness& h, const std::string& name) {

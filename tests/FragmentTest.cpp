@@ -51,7 +51,7 @@ TEST(Fragments, EachPickupCountsLaysItsSignPieceAndOpensThePanel) {
     char delay[8];
     std::snprintf(delay, sizeof delay, "%.1f", p.panelAfter);
     EXPECT_EQ(Steps(h.Take({"SetShown", "PlayClip", "SetLabel", "Schedule", "PlaySe"})),
-              (Lines{"SetShown " + std::string(p.object) + " false", "PlayClip UI_kakeraPiece" + nn, "SetLabel",
+              (Lines{"SetShown " + std::string(p.object) + " false", "PlayClip UI_kakeraPiece" + nn, "SetLabel KakeraValue " + std::to_string(k + 1),
                      "Schedule GameManager.PushButton_Kakera01 " + std::string(delay), "SetShown signNormPiece" + nn + " true"}));
     EXPECT_TRUE(Flag(h, "Flog_Kakera" + nn));
     EXPECT_EQ(h.gm().KScore, k + 1);

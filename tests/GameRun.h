@@ -19,20 +19,6 @@ inline std::filesystem::path FreshDir(const std::string& tag) {
   return dir;
 }
 
-// Short trace lines, with the fields of the service ops too.
-inline std::string Line(const nlohmann::json& j) {
-  const std::string op = j["op"];
-  auto f = [&](const char* k) { return j[k].get<std::string>(); };
-  char t[32];
-  std::snprintf(t, sizeof t, "%.3f ", j["t"].get<double>());
-  if (op == "Ad") return t + op + " " + f("placement") + " " + f("event") + (f("detail").empty() ? "" : " " + f("detail"));
-  if (op == "Consent") return t + op + " " + f("event") + (f("detail").empty() ? "" : " " + f("detail"));
-  if (op == "Language") return t + op + " " + f("name");
-  if (op == "SetLabel") return t + op + " " + f("obj") + " " + f("text");
-  if (op == "Log") return t + op + " " + f("level") + " " + f("text");
-  return Summary(j);
-}
-
 class GameRun {
  public:
   explicit GameRun(const std::string& start, EngineOptions o = {}) {
@@ -76,9 +62,7 @@ class GameRun {
   void WaitUntil(double sceneSeconds) {
     while (ToSeconds(scene().now) + 1e-9 < sceneSeconds) engine->FixedFrame();
   }
-  std::vector<std::string> Take(const std::vector<std::string>& onlyOps = {}) {
-    return TakeTrace(out, onlyOps, [](const nlohmann::json& j) { return Line(j); });
-  }
+  std::vector<std::string> Take(const Ops& ops = {}) { return TakeTrace(out, ops); }
 
   ComponentRegistry registry;
   std::ostringstream out;

@@ -58,11 +58,11 @@ TEST(Navigation, RoomOneToTwoAndBack) {
   h.Call("PushButton_Room01Right");
   EXPECT_EQ(h.Take(), (Lines{"1.600 Call GameManager.PushButton_Room01Right", "1.600 SetShown cutInAns01_01 false",
                              "1.600 SetShown moveButtonRoom01 false", "1.600 Schedule GameManager.DelayRoom01R 0.3",
-                             "1.600 FireTrigger", "1.600 FireTrigger", "1.600 PlaySe SE_UI[1] ui_open"}));
+                             "1.600 FireTrigger panelRooms from1to2", "1.600 FireTrigger room02Wall01 WallOFF", "1.600 PlaySe SE_UI[1] ui_open"}));
   EXPECT_EQ(h.gm().RoomNo, 1) << "the location changes only in the follow-up";
   h.Wait(0.3);
   EXPECT_EQ(h.Take({"MovePanel", "SetShown"}),
-            (Lines{"1.900 MovePanel", "1.900 SetShown moveButtonRoom02 true", "1.900 SetShown bg_OutSideR02 true",
+            (Lines{"1.900 MovePanel -1000 0", "1.900 SetShown moveButtonRoom02 true", "1.900 SetShown bg_OutSideR02 true",
                    "1.900 SetShown bg_OutSideR01 false", "1.900 SetShown room01Wall01 true",
                    "1.900 SetShown room02Wall01 false", "1.900 SetShown room06Wall01 true"}));
   EXPECT_EQ(h.gm().RoomNo, 2);

@@ -64,7 +64,7 @@ TEST(Pickups, ItemEightComesOutOfTheInnerBoxAMomentLater) {
   h.Call("PushButton_Room05Item08");
   EXPECT_FALSE(h.gm().Flog_Item08);
   h.Wait(0.3);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_Obj[13] obj_13", "1.600 Log チリゲット", "1.600 SetShown room05BoxL02 false",
+  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_Obj[13] obj_13", "1.600 Log info チリゲット", "1.600 SetShown room05BoxL02 false",
                              "1.600 SetShown room05BoxLOpen02 true", "1.600 PlaySe SE_UI[4] item_get",
                              "1.600 Schedule GameManager.Room04Item08 0.2", "1.800 Invoke GameManager.Room04Item08",
                              "1.800 SetShown itemBG_Black true", "1.800 SetShown item08 true",

@@ -255,7 +255,7 @@ TEST(PropReveals, AFragmentShowsOnEveryPressUntilTaken) {
        {"1.600 PlaySe SE_Obj[1] obj_01", "1.600 SetShown room02Kakera09 true"},
        {"1.600 SetShown room02Kakera09 false", "1.600 PlaySe SE_UI[5] ui_refuse"}},
       {"PushButton_Kakera02Rack01", &kakera::GameManager::Flog_Kakera02,
-       {"1.600 SetShown room03Kakera02 true", "1.600 FireTrigger", "1.600 PlaySe SE_Obj[10] obj_10"},
+       {"1.600 SetShown room03Kakera02 true", "1.600 FireTrigger room03Kakera02 Kakera02Drop", "1.600 PlaySe SE_Obj[10] obj_10"},
        {"1.600 PlaySe SE_UI[5] ui_refuse"}},
       {"PushButton_Room06Bag01", nullptr,
        {"1.600 SetShown room06Bag01 false", "1.600 SetShown room06Kakera05 true", "1.600 PlaySe SE_Obj[14] obj_14"},
