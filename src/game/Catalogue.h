@@ -13,9 +13,6 @@ struct StepHandler {
 
 using G = GameManager;
 
-extern const std::span<const StepHandler> kPuzzlesRooms01to04Table;
-extern const std::span<const StepHandler> kPuzzlesRooms05to12Table;
-extern const std::span<const StepHandler> kOpenersTable;
 // The hides of the close button: every close-up there is (Overlays.cpp).
 extern const std::span<const Step> kCloseUpsTable;
 

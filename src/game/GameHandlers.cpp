@@ -7,23 +7,8 @@ namespace kakera {
 const HandlerRegistry& GameManager::Handlers() {
   static const HandlerRegistry r = [] {
     HandlerRegistry h;
-    RegisterStartupHandlers(h);
-    RegisterNavigationHandlers(h);
-    RegisterTriggerHandlers(h);
-    RegisterDialHandlers(h);
-    RegisterStepHandlers(h, kOpenersTable);
-    RegisterStepHandlers(h, kPuzzlesRooms01to04Table);
-    RegisterStepHandlers(h, kPuzzlesRooms05to12Table);
-    RegisterSwitchPanelHandlers(h);
-    RegisterItemUseHandlers(h);
-    RegisterInventoryHandlers(h);
-    RegisterFriendHandlers(h);
-    RegisterPropHandlers(h);
-    RegisterFragmentHandlers(h);
-    RegisterHintHandlers(h);
-    RegisterOverlayHandlers(h);
-    RegisterTutorialHandlers(h);
-    RegisterEscapeHandlers(h);
+#define HANDLER_AREA(area) Register##area##Handlers(h);
+#include "game/HandlerAreas.def"
     return h;
   }();
   return r;

@@ -89,8 +89,6 @@ void RegisterItemUseHandlers(HandlerRegistry& h) {
     g.Run(std::initializer_list<Step>{Hide(&G::chara01Room12wait01),
                                       After(g.Flog_Item07 ? "Room12Use07_01" : "Room12CantUse07_01", 0.3)});
   });
-  RegisterSpiderWebHandlers(h);
-  RegisterGardenHandlers(h);
 }
 
 }  // namespace kakera

@@ -1,5 +1,6 @@
 // Buttons in the rooms that open a close-up: show it, play its sound, test nothing.
 #include "game/Catalogue.h"
+#include "game/GameRegistry.h"
 
 namespace kakera {
 
@@ -13,7 +14,7 @@ const StepHandler kOpeners[] = {
 #define OPEN(handler, closeup, se) {#handler, k##handler},
 #include "game/Openers.def"
 };
-const std::span<const StepHandler> kOpenersTable = kOpeners;
+void RegisterOpenerHandlers(HandlerRegistry& h) { RegisterStepHandlers(h, kOpeners); }
 
 void RegisterStepHandlers(HandlerRegistry& h, std::span<const StepHandler> table) {
   for (const StepHandler& row : table) {

@@ -1,5 +1,6 @@
 // What the locks of rooms 1 to 4 open, and the extra buttons inside their close-ups.
 #include "game/Catalogue.h"
+#include "game/GameRegistry.h"
 
 namespace kakera {
 
@@ -74,6 +75,6 @@ const StepHandler kPuzzlesRooms01to04[] = {
     {"DelayAns13Correct", kAns13},
     {"DelayAns14Correct", kAns14},
 };
-const std::span<const StepHandler> kPuzzlesRooms01to04Table = kPuzzlesRooms01to04;
+void RegisterPuzzlesRooms01to04Handlers(HandlerRegistry& h) { RegisterStepHandlers(h, kPuzzlesRooms01to04); }
 
 }  // namespace kakera

@@ -1,5 +1,6 @@
 // What the locks of rooms 5 to 12 and the landings open, with their hand-outs and follow-ups.
 #include "game/Catalogue.h"
+#include "game/GameRegistry.h"
 
 namespace kakera {
 
@@ -73,6 +74,6 @@ const StepHandler kPuzzlesRooms05to12[] = {
     {"Ans29DoorOpen", kAns29DoorOpen},
     {"DelayAns30Correct", kAns30},
 };
-const std::span<const StepHandler> kPuzzlesRooms05to12Table = kPuzzlesRooms05to12;
+void RegisterPuzzlesRooms05to12Handlers(HandlerRegistry& h) { RegisterStepHandlers(h, kPuzzlesRooms05to12); }
 
 }  // namespace kakera
