@@ -73,6 +73,12 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
   }
 }
 
+TEST(CommandLine, HelpListsEveryAdsMode) {
+  Result r = Kakera("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("[--ads reward|skip|nofill|showfail]"), std::string::npos) << r.out;
+}
+
 TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
   Result r = Kakera("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_NE(r.status, 0);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "services/AdService.h"
 #include "services/ConsentService.h"
 
 namespace kakera {
@@ -14,7 +15,7 @@ std::string UsageText() {
   return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
          "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
          "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
-         "              [--ads reward|skip|nofill|showfail] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
+         "              [--ads " + AdsModeNames("|", "|") + "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
          "       kakera --screenshot FILE.png [--script FILE] [--screenshot-size WxH] and the options above\n"
          "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
 }
@@ -83,8 +84,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     }
     else if (a == "--ads") {
       if (auto v = value()) {
-        if (*v != "reward" && *v != "skip" && *v != "nofill" && *v != "showfail")
-          fail("--ads takes reward, skip, nofill or showfail, not '" + *v + "'");
+        std::string why;
+        if (!ParseAdsMode(*v, why)) fail(why);
         o.ads = *v;
       }
     } else if (a == "--dt") {

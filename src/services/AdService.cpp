@@ -7,6 +7,31 @@
 
 namespace kakera {
 
+// ---- modes ----
+
+namespace {
+struct ModeName {
+  std::string_view name;
+  AdsMode mode;
+};
+constexpr ModeName kModes[] = {
+    {"reward", AdsMode::Reward}, {"skip", AdsMode::Skip}, {"nofill", AdsMode::NoFill}, {"showfail", AdsMode::ShowFail}};
+}  // namespace
+
+std::string AdsModeNames(std::string_view separator, std::string_view last) {
+  std::string out;
+  for (std::size_t i = 0; i < std::size(kModes); ++i)
+    out += std::string(i == 0 ? "" : i + 1 == std::size(kModes) ? last : separator) + std::string(kModes[i].name);
+  return out;
+}
+
+std::optional<AdsMode> ParseAdsMode(std::string_view text, std::string& error) {
+  for (const ModeName& m : kModes)
+    if (m.name == text) return m.mode;
+  error = "--ads takes " + AdsModeNames(", ", " or ") + ", not '" + std::string(text) + "'";
+  return std::nullopt;
+}
+
 // ---- handles ----
 
 BannerView::BannerView(AdService& service, Owner owner, std::string unitId, AdSize size, AdPosition position)
@@ -31,12 +56,10 @@ void FullScreenAd::Destroy() { service_.DestroyFullScreen(*this); }
 // ---- service ----
 
 AdService::AdService(Engine& engine) : engine_(engine) {
-  const std::string& m = engine.options().adsMode;
-  if (m == "reward" || m.empty()) mode_ = Mode::Reward;
-  else if (m == "skip") mode_ = Mode::Skip;
-  else if (m == "nofill") mode_ = Mode::NoFill;
-  else if (m == "showfail") mode_ = Mode::ShowFail;
-  else throw LogicError("ads mode must be reward, skip, nofill or showfail, not '" + m + "'");
+  std::string error;
+  auto m = ParseAdsMode(engine.options().adsMode, error);
+  if (!m) throw LogicError(error);
+  mode_ = *m;
 }
 
 AdService& AdService::Of(Engine& engine) { return engine.Service<AdService>(); }
@@ -77,7 +100,7 @@ std::shared_ptr<BannerView> AdService::MakeBanner(Owner owner, const std::string
 
 std::optional<AdError> AdService::LoadError(const std::string& unitId) const {
   if (unitId.empty()) return AdError{1, "Invalid request: no ad unit id"};
-  if (mode_ == Mode::NoFill) return AdError{3, "No fill"};
+  if (mode_ == AdsMode::NoFill) return AdError{3, "No fill"};
   return std::nullopt;
 }
 
@@ -151,7 +174,7 @@ void AdService::Show(FullScreenAd& ad, std::function<void(const AdReward&)> rewa
   Trace(Placement(ad.format_), "show");
   if (!ad.CanShowAd()) return Fail(ad, AdError{4, "The ad was already shown or destroyed"});
   ad.shown_ = true;
-  if (mode_ == Mode::ShowFail) return Fail(ad, AdError{1, "The ad failed to open"});
+  if (mode_ == AdsMode::ShowFail) return Fail(ad, AdError{1, "The ad failed to open"});
   if (screen_) return Fail(ad, AdError{2, "Another ad is on the screen"});
   Micros now = Now();
   // The placeholder keeps the ad until it is closed, even when the ad's scene goes away
@@ -212,8 +235,8 @@ void AdService::Pump() {
   }
   if (!screen_) return;  // a reward callback may close it
   if (engine_.options().headless) {
-    if (mode_ == Mode::Skip && now >= screen_->start + ToMicros(kSkipSeconds)) return Close("skipped");
-    if (mode_ != Mode::Skip && screen_->earned) return Close("after the countdown");
+    if (mode_ == AdsMode::Skip && now >= screen_->start + ToMicros(kSkipSeconds)) return Close("skipped");
+    if (mode_ != AdsMode::Skip && screen_->earned) return Close("after the countdown");
   }
   SyncView();
 }

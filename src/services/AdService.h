@@ -24,6 +24,13 @@ namespace kakera {
 class AdService;
 class AdView;
 
+// How the simulated ads answer (--ads); the list above says what each does.
+enum class AdsMode { Reward, Skip, NoFill, ShowFail };
+// On a text that names no mode: nullopt and a one-line reason.
+std::optional<AdsMode> ParseAdsMode(std::string_view text, std::string& error);
+// The mode names between separators: "reward|skip|nofill|showfail" for ("|", "|").
+std::string AdsModeNames(std::string_view separator, std::string_view last);
+
 struct AdRequest {
   std::vector<std::string> keywords;
 };
@@ -138,8 +145,6 @@ class AdService {
     Micros start = 0, end = 0;
     bool earned = false;
   };
-  enum class Mode { Reward, Skip, NoFill, ShowFail };
-
   void LoadFullScreen(AdFormat format, Owner owner, const std::string& unitId, const AdRequest& request,
                       FullScreenLoaded done);
   void LoadBanner(BannerView& banner, const AdRequest& request);
@@ -157,7 +162,7 @@ class AdService {
   static const char* Placement(AdPosition p) { return p == AdPosition::Top ? "banner-top" : "banner-bottom"; }
 
   Engine& engine_;
-  Mode mode_ = Mode::Reward;
+  AdsMode mode_ = AdsMode::Reward;
   ServiceClock clock_;
   ServiceQueue queue_;
   Micros lastPump_ = -1;
