@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "engine/CallText.h"
 #include "engine/Errors.h"
 
 namespace {
@@ -43,6 +44,11 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
        "bad.json: object 'b': unknown component 'Gamma' in call 'Gamma.X'"},
       {"malformed call", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Press"]})"),
        "bad.json: object 'b': malformed call 'Press' (expected Component.Handler)"},
+      {"unclosed argument", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Say(hi"]})j"),
+       "bad.json: object 'b': malformed call 'Alpha.Say(hi'"},
+      {"no handler", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha."]})"),
+       "bad.json: object 'b': malformed call 'Alpha.' (expected Component.Handler)"},
+      {"argument holding the grammar", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Say(a.b(c))"]})j"), ""},
       {"argument to a plain handler", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Press(1)"]})j"),
        "bad.json: object 'b': handler 'Alpha.Press' takes no argument"},
       {"missing argument", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha.Say"]})"),
@@ -81,6 +87,40 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
     ASSERT_EQ(problems.size(), 1u) << c.what << (problems.empty() ? "" : ": " + problems[0]);
     EXPECT_EQ(problems[0].substr(0, std::string(c.message).size()), c.message) << c.what;
   }
+}
+
+// Scenes and scripts read calls through this one grammar.
+TEST(SceneFile, OneGrammarForCalls) {
+  using Fault = kakera::CallText::Fault;
+  struct Case {
+    const char* text;
+    Fault fault;
+    const char *comp, *handler, *arg;
+    bool argList;
+  } cases[] = {
+      {"Alpha.Press", Fault::None, "Alpha", "Press", "", false},
+      {"Alpha.Say(hi)", Fault::None, "Alpha", "Say", "hi", true},
+      {"Alpha.Say()", Fault::None, "Alpha", "Say", "", true},
+      {"Alpha.Say(a.b(c))", Fault::None, "Alpha", "Say", "a.b(c)", true},
+      {"Alpha.Say(hi", Fault::ArgList, "", "", "", false},
+      {"Alpha.Say(hi)x", Fault::ArgList, "", "", "", false},
+      {"Press", Fault::Name, "", "", "", false},
+      {".Press", Fault::Name, "", "", "", false},
+      {"Alpha.", Fault::Name, "", "", "", false},
+      {"Alpha(x.y)", Fault::Name, "", "", "", false},
+      {"", Fault::Name, "", "", "", false},
+  };
+  for (const auto& c : cases) {
+    const kakera::CallText t = kakera::ReadCallText(c.text);
+    EXPECT_EQ(t.fault, c.fault) << c.text;
+    EXPECT_EQ(t.comp, c.comp) << c.text;
+    EXPECT_EQ(t.handler, c.handler) << c.text;
+    EXPECT_EQ(t.arg, c.arg) << c.text;
+    EXPECT_EQ(t.argList, c.argList) << c.text;
+  }
+  EXPECT_EQ(kakera::WithComponent("Press", "Alpha"), "Alpha.Press");
+  EXPECT_EQ(kakera::WithComponent("Beta.Press", "Alpha"), "Beta.Press");
+  EXPECT_EQ(kakera::WithComponent("Say(a.b)", "Alpha"), "Alpha.Say(a.b)");
 }
 
 TEST(SceneFile, AllProblemsAreReportedTogether) {

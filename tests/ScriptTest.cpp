@@ -4,6 +4,7 @@
 
 #include "Harness.h"
 #include "app/Headless.h"
+#include "app/Script.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ TEST(Script, BadLinesStopWithFileLineAndReason) {
       {"wait 0.1\njump door\n", 1, f + "2: unknown command 'jump'"},
       {"tap\n", 1, f + "1: 'tap' takes 1 argument, got 0"},
       {"wait soon\n", 1, f + "1: 'soon' is not a number of seconds"},
+      {"idle soon\n", 1, f + "1: 'soon' is not a number of seconds"},
+      {"idle 1 2\n", 1, f + "1: 'idle' takes 0 to 1 argument, got 2"},
+      {"quit now\n", 1, f + "1: 'quit' takes 0 arguments, got 1"},
+      {"expect shown\n", 1, f + "1: 'expect' takes 2 arguments, got 1"},
       {"expect maybe door\n", 1, f + "1: expect takes shown, hidden, scene or COMPONENT.FIELD, not 'maybe'"},
       {"tap window\n", 1, f + "1: no object 'window' in scene FixtureA"},
       {"tap ghostCover\n", 1, f + "1: cannot tap 'ghostCover': it is hidden"},
@@ -63,6 +68,9 @@ TEST(Script, BadLinesStopWithFileLineAndReason) {
       {"use Alpha.StepC\n", 1, f + "1: no visible button that a tap reaches calls Alpha.StepC"},
       {"use Alpha.Press\n", 1, f + "1: no visible button that a tap reaches calls Alpha.Press; covered: door (under cover)"},
       {"use Alpha.StepB\n", 1, f + "1: several buttons call Alpha.StepB: twin1 twin2"},
+      // A bare handler is GameManager's, also when its argument holds a dot.
+      {"use StepC\n", 1, f + "1: no visible button that a tap reaches calls GameManager.StepC"},
+      {"use Say(a.b)\n", 1, f + "1: no visible button that a tap reaches calls GameManager.Say(a.b)"},
       {"expect shown ghostCover\n", 1, f + "1: expected 'ghostCover' shown, but it is hidden"},
       {"expect scene FixtureB\n", 1, f + "1: expected scene FixtureB, but the scene is FixtureA"},
       {"expect Alpha.count 3\n", 1, f + "1: expected Alpha.count 3, but it is 0"},
@@ -70,6 +78,10 @@ TEST(Script, BadLinesStopWithFileLineAndReason) {
       {"set Alpha.count many\n", 1, f + "1: expected an integer, got 'many'"},
       {"set Alpha.mode Turbo\n", 1, f + "1: 'Turbo' is not a value of 'mode'"},
       {"call Alpha.Nope\n", 1, f + "1: Alpha has no handler 'Nope'"},
+      {"call Alpha\n", 1, f + "1: expected COMPONENT.HANDLER, got 'Alpha'"},
+      {"call Alpha.Say\n", 1, f + "1: Alpha.Say needs an argument"},
+      {"call Alpha.Press(1)\n", 1, f + "1: Alpha.Press takes no argument"},
+      {"set Alpha.count(1) 2\n", 1, f + "1: expected COMPONENT.FIELD, got 'Alpha.count(1)'"},
       {"call Alpha.BadSchedule\n", 1, f + "1: Alpha: Schedule of unknown handler 'Nope'"},
       {"call Gamma.X\n", 1, f + "1: no component Gamma in scene FixtureA"},
       {"dump /dev/full\n", 1, f + "1: cannot write dump '/dev/full': No space left on device"},
@@ -128,6 +140,42 @@ wait 5
   // quit stops the script: no frames after it.
   EXPECT_EQ(r.trace.rfind("\"op\":\"Log\",\"level\":\"info\",\"text\":\"Beta quit\"}\n"),
             r.trace.size() - std::string("\"op\":\"Log\",\"level\":\"info\",\"text\":\"Beta quit\"}\n").size());
+}
+
+// `use` reads its target as scenes write calls: without an argument it matches a call with any,
+// with one only that one.
+TEST(Script, UseMatchesTheWrittenArgumentOrAny) {
+  kakera::testing::Harness h;
+  h.engine->library().AddText(R"j({"scene": "Say", "objects": [
+      {"name": "lamp1"}, {"name": "lamp2"}, {"name": "cover"}, {"name": "door"},
+      {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1", "lamp2"], "SE": ["a", "b"]}}]},
+      {"name": "hi", "rect": [0, 0, 100, 100], "button": ["Alpha.Say(hi)"]},
+      {"name": "ho", "rect": [200, 0, 100, 100], "button": ["Alpha.Say(h.o(1))"]}]})j",
+                              "say.json");
+  h.engine->LoadScene("Say");
+  h.Frames(1);
+  struct Case {
+    const char* target;
+    std::string error;  // empty: the tap is taken
+  } cases[] = {
+      {"Alpha.Say(h.o(1))", ""},
+      {"Alpha.Say(hi)", ""},
+      {"Alpha.Say", "several buttons call Alpha.Say: hi ho"},
+      {"Alpha.Say(ho)", "no visible button that a tap reaches calls Alpha.Say(ho)"},
+      {"Alpha.Say()", "no visible button that a tap reaches calls Alpha.Say()"},
+      {"Alpha.Say(hi", "no visible button that a tap reaches calls Alpha.Say(hi"},
+  };
+  for (const auto& c : cases) {
+    h.out.str("");
+    kakera::ScriptResult r = kakera::ScriptRunner(*h.engine, true).Run({{1, "use", {c.target}}}, "say");
+    h.Frames(1);
+    EXPECT_EQ(r.message, c.error.empty() ? "" : "say:1: " + c.error) << c.target;
+    if (c.error.empty()) {
+      std::string said = std::string(c.target).substr(10);
+      said.pop_back();
+      EXPECT_NE(h.out.str().find("\"text\":\"Alpha says " + said + "\""), std::string::npos) << c.target << "\n" << h.out.str();
+    }
+  }
 }
 
 TEST(Script, DumpListsPendingStepsInDueOrder) {

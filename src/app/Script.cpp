@@ -5,10 +5,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/CallText.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/FieldAccess.h"
 #include "engine/Files.h"
+#include "game/GameManager.h"
 #include "services/SaveService.h"
 
 namespace kakera {
@@ -20,29 +22,8 @@ bool ParseSeconds(const std::string& s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) && out >= 0;
 }
 
-struct Arity {
-  const char* cmd;
-  int min, max;
-};
-constexpr Arity kArity[] = {
-    {"tap", 1, 1}, {"use", 1, 1},    {"press", 1, 1}, {"wait", 1, 1}, {"idle", 0, 1},
-    {"call", 1, 1}, {"set", 2, 2},   {"expect", 2, 2}, {"dump", 1, 1}, {"quit", 0, 0},
-};
-
-// "Comp.Name(arg)" -> comp, name, arg.
-bool SplitTarget(const std::string& t, std::string& comp, std::string& name, std::string& arg) {
-  std::string body = t;
-  arg.clear();
-  if (auto open = t.find('('); open != std::string::npos) {
-    if (t.back() != ')') return false;
-    arg = t.substr(open + 1, t.size() - open - 2);
-    body = t.substr(0, open);
-  }
-  auto dot = body.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == body.size()) return false;
-  comp = body.substr(0, dot);
-  name = body.substr(dot + 1);
-  return true;
+bool IsProbe(const std::string& what) {
+  return what == "shown" || what == "hidden" || what == "scene" || what.find('.') != std::string::npos;
 }
 
 }  // namespace
@@ -75,27 +56,25 @@ bool ParseScript(std::string_view text, const std::string& file, std::vector<Scr
     if (!(words >> line.cmd)) continue;
     for (std::string w; words >> w;) line.args.push_back(w);
     auto where = file + ":" + std::to_string(number) + ": ";
-    const Arity* a = nullptr;
-    for (const auto& k : kArity)
-      if (line.cmd == k.cmd) a = &k;
-    if (!a) {
+    const ScriptRunner::Command* c = ScriptRunner::FindCommand(line.cmd);
+    if (!c) {
       error = where + "unknown command '" + line.cmd + "'";
       return false;
     }
+    using First = ScriptRunner::Command::First;
     int n = static_cast<int>(line.args.size());
-    if (line.cmd == "expect" && n >= 1 && line.args[0] != "shown" && line.args[0] != "hidden" &&
-        line.args[0] != "scene" && line.args[0].find('.') == std::string::npos) {
-      error = where + "expect takes shown, hidden, scene or COMPONENT.FIELD, not '" + line.args[0] + "'";
+    if (c->first == First::Probe && n >= 1 && !IsProbe(line.args[0])) {
+      error = where + std::string(c->name) + " takes shown, hidden, scene or COMPONENT.FIELD, not '" + line.args[0] + "'";
       return false;
     }
-    if (n < a->min || n > a->max) {
+    if (n < c->min || n > c->max) {
       error = where + "'" + line.cmd + "' takes " +
-              (a->min == a->max ? std::to_string(a->min) : std::to_string(a->min) + " to " + std::to_string(a->max)) +
-              " argument" + (a->max == 1 ? "" : "s") + ", got " + std::to_string(n);
+              (c->min == c->max ? std::to_string(c->min) : std::to_string(c->min) + " to " + std::to_string(c->max)) +
+              " argument" + (c->max == 1 ? "" : "s") + ", got " + std::to_string(n);
       return false;
     }
     double s;
-    if ((line.cmd == "wait" || (line.cmd == "idle" && n == 1)) && !ParseSeconds(line.args[0], s)) {
+    if (c->first == First::Seconds && n >= 1 && !ParseSeconds(line.args[0], s)) {
       error = where + "'" + line.args[0] + "' is not a number of seconds";
       return false;
     }
@@ -122,18 +101,34 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::
   return {};
 }
 
+std::string WithDefaultComponent(std::string_view handler) { return WithComponent(handler, GameManager::kName); }
+
+std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
+  using F = Command::First;
+  static constexpr Command kCommands[] = {
+      {"tap", 1, 1, F::Any, &ScriptRunner::Tap},       {"use", 1, 1, F::Any, &ScriptRunner::Use},
+      {"press", 1, 1, F::Any, &ScriptRunner::Press},   {"wait", 1, 1, F::Seconds, &ScriptRunner::Wait},
+      {"idle", 0, 1, F::Seconds, &ScriptRunner::Idle}, {"call", 1, 1, F::Any, &ScriptRunner::Call},
+      {"set", 2, 2, F::Any, &ScriptRunner::Set},       {"expect", 2, 2, F::Probe, &ScriptRunner::Expect},
+      {"dump", 1, 1, F::Any, &ScriptRunner::Dump},     {"quit", 0, 0, F::Any, &ScriptRunner::Quit},
+  };
+  return kCommands;
+}
+
+const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) {
+  for (const Command& c : Commands())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 std::string ScriptRunner::Step(const ScriptLine& l) {
-  const auto& a = l.args;
-  if (l.cmd == "tap") return Tap(a[0]);
-  if (l.cmd == "use") return Use(a[0]);
-  if (l.cmd == "press") return Press(a[0]);
-  if (l.cmd == "wait") return Wait(std::stod(a[0]));
-  if (l.cmd == "idle") return Idle(a.empty() ? 120.0 : std::stod(a[0]));
-  if (l.cmd == "call") return Call(a[0]);
-  if (l.cmd == "set") return Set(a[0], a[1]);
-  if (l.cmd == "expect") return Expect(l);
-  if (l.cmd == "dump") return Dump(a[0]);
-  Idle(kQuitSettleSeconds);  // "quit"
+  const Command* c = FindCommand(l.cmd);
+  if (!c) return "unknown command '" + l.cmd + "'";
+  return (this->*c->run)(l);
+}
+
+std::string ScriptRunner::Quit(const ScriptLine&) {
+  Settle(kQuitSettleSeconds);
   engine_.Quit();
   return {};
 }
@@ -144,7 +139,8 @@ int ScriptRunner::ObjectOrError(const std::string& name, std::string& error) {
   return id;
 }
 
-std::string ScriptRunner::Tap(const std::string& obj) {
+std::string ScriptRunner::Tap(const ScriptLine& l) {
+  const std::string& obj = l.args[0];
   std::string err;
   int id = ObjectOrError(obj, err);
   if (id < 0) return err;
@@ -161,19 +157,12 @@ std::string ScriptRunner::Tap(const std::string& obj) {
   return {};
 }
 
-std::string ScriptRunner::Use(const std::string& handlerIn) {
-  std::string handler = handlerIn.find('.') == std::string::npos ? "GameManager." + handlerIn : handlerIn;
-  // "Comp.Handler" matches a call with any argument, "Comp.Handler(arg)" only that argument.
-  // Compared field by field: a play-through runs this over every object for every line.
-  const std::size_t dot = handler.find('.');
-  const std::string_view comp = std::string_view(handler).substr(0, dot);
-  std::string_view name = std::string_view(handler).substr(dot + 1), arg;
-  const bool withArg = name.size() > 2 && name.back() == ')' && name.find('(') != std::string_view::npos;
-  if (withArg) {
-    const std::size_t open = name.find('(');
-    arg = name.substr(open + 1, name.size() - open - 2);
-    name = name.substr(0, open);
-  }
+std::string ScriptRunner::Use(const ScriptLine& l) {
+  const std::string handler = WithDefaultComponent(l.args[0]);
+  // "Comp.Handler" matches a call with any argument, "Comp.Handler(arg)" only that argument; a
+  // malformed text matches none. Compared field by field: a play-through runs this over every
+  // object for every line.
+  const CallText want = ReadCallText(handler);
   const Scene& s = engine_.scene();
   std::vector<int> reachable;
   std::vector<std::string> covered;
@@ -181,7 +170,8 @@ std::string ScriptRunner::Use(const std::string& handlerIn) {
     const Node& n = s.nodes[id];
     bool calls = false;
     for (const auto& c : n.def->calls)
-      calls |= c.handler == name && c.comp == comp && (!withArg || (!arg.empty() && c.arg == arg));
+      calls |= want && c.handler == want.handler && c.comp == want.comp &&
+               (!want.argList || (!want.arg.empty() && c.arg == want.arg));
     if (!calls || !s.Visible(static_cast<int>(id))) continue;
     int hit = CentreHit(s, static_cast<int>(id));
     if (hit == static_cast<int>(id)) reachable.push_back(hit);
@@ -205,7 +195,8 @@ std::string ScriptRunner::Use(const std::string& handlerIn) {
   return {};
 }
 
-std::string ScriptRunner::Press(const std::string& obj) {
+std::string ScriptRunner::Press(const ScriptLine& l) {
+  const std::string& obj = l.args[0];
   std::string err;
   int id = ObjectOrError(obj, err);
   if (id < 0) return err;
@@ -215,8 +206,8 @@ std::string ScriptRunner::Press(const std::string& obj) {
   return {};
 }
 
-std::string ScriptRunner::Wait(double seconds) {
-  Micros total = ToMicros(seconds), elapsed = 0;
+std::string ScriptRunner::Wait(const ScriptLine& l) {
+  Micros total = ToMicros(std::stod(l.args[0])), elapsed = 0;
   const double dt = engine_.options().dt;
   while (elapsed < total && !engine_.quitting()) {
     auto f = static_cast<double>(engine_.scene().frame);
@@ -226,7 +217,12 @@ std::string ScriptRunner::Wait(double seconds) {
   return {};
 }
 
-std::string ScriptRunner::Idle(double maxSeconds) {
+std::string ScriptRunner::Idle(const ScriptLine& l) {
+  Settle(l.args.empty() ? 120.0 : std::stod(l.args[0]));
+  return {};
+}
+
+void ScriptRunner::Settle(double maxSeconds) {
   Micros limit = ToMicros(maxSeconds), elapsed = 0;
   const double dt = engine_.options().dt;
   while (engine_.HasPendingWork() && elapsed < limit) {
@@ -234,12 +230,13 @@ std::string ScriptRunner::Idle(double maxSeconds) {
     elapsed += ToMicros((f + 1) * dt) - ToMicros(f * dt);
     engine_.FixedFrame();
   }
-  return {};
 }
 
-std::string ScriptRunner::Call(const std::string& target) {
-  std::string comp, name, arg;
-  if (!SplitTarget(target, comp, name, arg)) return "expected COMPONENT.HANDLER, got '" + target + "'";
+std::string ScriptRunner::Call(const ScriptLine& l) {
+  const std::string& target = l.args[0];
+  const CallText t = ReadCallText(target);
+  if (!t) return "expected COMPONENT.HANDLER, got '" + target + "'";
+  const std::string comp(t.comp), name(t.handler), arg(t.arg);
   Component* c = engine_.scene().FindComponent(comp);
   if (!c) return "no component " + comp + " in scene " + engine_.scene().name;
   const HandlerEntry* h = c->Class().handlers->Find(name);
@@ -250,13 +247,13 @@ std::string ScriptRunner::Call(const std::string& target) {
   return {};
 }
 
-std::string ScriptRunner::Set(const std::string& target, const std::string& value) {
-  std::string comp, field, arg;
-  if (!SplitTarget(target, comp, field, arg) || !arg.empty())
-    return "expected COMPONENT.FIELD, got '" + target + "'";
-  Component* c = engine_.scene().FindComponent(comp);
-  if (!c) return "no component " + comp + " in scene " + engine_.scene().name;
-  return WriteField(*c, field, value);
+std::string ScriptRunner::Set(const ScriptLine& l) {
+  const std::string& target = l.args[0];
+  const CallText t = ReadCallText(target);
+  if (!t || !t.arg.empty()) return "expected COMPONENT.FIELD, got '" + target + "'";
+  Component* c = engine_.scene().FindComponent(t.comp);
+  if (!c) return "no component " + std::string(t.comp) + " in scene " + engine_.scene().name;
+  return WriteField(*c, std::string(t.handler), l.args[1]);
 }
 
 std::string ScriptRunner::Expect(const ScriptLine& l) {
@@ -276,8 +273,9 @@ std::string ScriptRunner::Expect(const ScriptLine& l) {
     if (s.name != value) return "expected scene " + value + ", but the scene is " + s.name;
     return {};
   }
-  std::string comp, field, arg;
-  if (!SplitTarget(what, comp, field, arg) || !arg.empty()) return "expected COMPONENT.FIELD, got '" + what + "'";
+  const CallText t = ReadCallText(what);
+  if (!t || !t.arg.empty()) return "expected COMPONENT.FIELD, got '" + what + "'";
+  const std::string comp(t.comp), field(t.handler);
   Component* c = s.FindComponent(comp);
   if (!c) return "no component " + comp + " in scene " + s.name;
   auto got = ReadField(*c, field);
@@ -294,7 +292,8 @@ std::string DumpText(Engine& engine) {
   return d.dump(1) + "\n";
 }
 
-std::string ScriptRunner::Dump(const std::string& path) {
+std::string ScriptRunner::Dump(const ScriptLine& l) {
+  const std::string& path = l.args[0];
   std::string why = WriteWholeFile(path, DumpText(engine_));
   return why.empty() ? std::string() : "cannot write dump '" + path + "': " + why;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,24 +39,41 @@ inline constexpr double kQuitSettleSeconds = 10;
 // The state dump the runner writes: the engine's, and whether the save file is there.
 std::string DumpText(Engine& engine);
 
+// A handler a script names without its component is one of GameManager's.
+std::string WithDefaultComponent(std::string_view handler);
+
 // Plays script lines against a started engine.
 class ScriptRunner {
  public:
   ScriptRunner(Engine& engine, bool strict) : engine_(engine), strict_(strict) {}
   ScriptResult Run(const std::vector<ScriptLine>& lines, const std::string& file);
 
+  // Every command of the script language: how many words follow it, what the first one must be
+  // (checked before anything runs) and what plays it. Each returns an error message, empty on
+  // success.
+  struct Command {
+    enum class First { Any, Seconds, Probe };  // Probe: shown, hidden, scene or COMPONENT.FIELD
+    std::string_view name;
+    int min, max;
+    First first;
+    std::string (ScriptRunner::*run)(const ScriptLine&);
+  };
+  static std::span<const Command> Commands();
+  static const Command* FindCommand(std::string_view name);
+
  private:
-  // Returns an error message, empty on success.
   std::string Step(const ScriptLine& line);
-  std::string Tap(const std::string& obj);
-  std::string Use(const std::string& handler);
-  std::string Press(const std::string& obj);
-  std::string Wait(double seconds);
-  std::string Idle(double maxSeconds);
-  std::string Call(const std::string& target);
-  std::string Set(const std::string& target, const std::string& value);
-  std::string Expect(const ScriptLine& line);
-  std::string Dump(const std::string& path);
+  std::string Tap(const ScriptLine& l);
+  std::string Use(const ScriptLine& l);
+  std::string Press(const ScriptLine& l);
+  std::string Wait(const ScriptLine& l);
+  std::string Idle(const ScriptLine& l);
+  std::string Call(const ScriptLine& l);
+  std::string Set(const ScriptLine& l);
+  std::string Expect(const ScriptLine& l);
+  std::string Dump(const ScriptLine& l);
+  std::string Quit(const ScriptLine& l);
+  void Settle(double maxSeconds);
   int ObjectOrError(const std::string& name, std::string& error);
 
   Engine& engine_;

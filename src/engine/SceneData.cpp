@@ -4,6 +4,7 @@
 #include <charconv>
 
 
+#include "engine/CallText.h"
 #include "engine/Component.h"
 #include "engine/Errors.h"
 #include "engine/JsonDoc.h"
@@ -49,22 +50,18 @@ class Parser {
       return false;
     }
     const std::string_view s = j.str();
-    std::string_view body = s;
-    if (auto open = s.find('('); open != std::string_view::npos) {
-      if (s.back() != ')') {
-        Problem(where, "malformed call '" + std::string(s) + "'");
-        return false;
-      }
-      out.arg = std::string(s.substr(open + 1, s.size() - open - 2));
-      body = s.substr(0, open);
+    const CallText call = ReadCallText(s);
+    if (call.fault == CallText::Fault::ArgList) {
+      Problem(where, "malformed call '" + std::string(s) + "'");
+      return false;
     }
-    auto dot = body.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == body.size()) {
+    if (!call) {
       Problem(where, "malformed call '" + std::string(s) + "' (expected Component.Handler)");
       return false;
     }
-    out.comp = std::string(body.substr(0, dot));
-    out.handler = std::string(body.substr(dot + 1));
+    out.comp = std::string(call.comp);
+    out.handler = std::string(call.handler);
+    out.arg = std::string(call.arg);
     const ComponentClass* cls = registry_.Find(out.comp);
     if (!cls) {
       Problem(where, "unknown component '" + out.comp + "' in call '" + std::string(s) + "'");
@@ -81,7 +78,7 @@ class Parser {
       return false;
     }
     if (!wantsArg && !out.arg.empty()) {
-      Problem(where, "handler '" + std::string(body) + "' takes no argument");
+      Problem(where, "handler '" + out.comp + "." + out.handler + "' takes no argument");
       return false;
     }
     if (out.entry->arg == ArgKind::Int) {
