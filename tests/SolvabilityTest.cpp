@@ -22,7 +22,7 @@ namespace {
 
 // What a line needs in reach: its handler, or for a tap the object.
 std::string KeyOf(const ScriptLine& l) {
-  if (l.cmd == "use") return l.args[0].find('.') == std::string::npos ? "GameManager." + l.args[0] : l.args[0];
+  if (l.cmd == "use") return WithDefaultComponent(l.args[0]);
   if (l.cmd == "tap") return "obj:" + l.args[0];
   return {};
 }
@@ -234,7 +234,7 @@ class Replay {
     // Later in the game two buttons may do the same (a box's lid and its inner button): any one.
     if (e.find("several buttons call") != std::string::npos) {
       const std::string handler = line.substr(line.find(' ') + 1);
-      p_.Tap(p_.ReachableCalling(handler.find('.') == std::string::npos ? "GameManager." + handler : handler));
+      p_.Tap(p_.ReachableCalling(WithDefaultComponent(handler)));
       e.clear();
     }
     char at[64];
