@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "app/GameComponents.h"
 #include "engine/Engine.h"
+#include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "services/SaveService.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/GameComponents.h"
 #include "app/Headless.h"
 #include "engine/Component.h"
+#include "game/GameComponents.h"
 
 namespace {
 

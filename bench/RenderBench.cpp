@@ -8,10 +8,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/GameComponents.h"
 #include "app/Script.h"
 #include "app/window/Offscreen.h"
 #include "engine/Engine.h"
+#include "game/GameComponents.h"
 
 namespace {
 

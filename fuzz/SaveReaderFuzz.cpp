@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the save file reader and GameManager's save type. Besides crashes and
+// Feeds arbitrary bytes to the save file reader and GameManager's save list. Besides crashes and
 // sanitizer reports it checks that whatever the reader accepts is written back in a form that
 // reads again to the same file.
 #include <cstdint>
@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "game/GameManager.h"
-#include "save/GameManagerSaveType.h"
 #include "services/SaveService.h"
 
 using namespace kakera;
@@ -23,12 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();  // a refusal always says why
     return 0;
   }
-  GameManagerSaveType type;
   for (const SavedScene& scene : parsed->scenes)
     for (const SavedComponent& comp : scene.components) {
       GameManager gm;
       SaveReader reader(comp.entries, comp.component, warn);
-      type.Read(gm, reader);
+      ReadSaved(gm, reader);
       if (reader.applied() > static_cast<int>(comp.entries.size())) std::abort();
       if (gm.KScore < 0 || gm.KScore > 20) std::abort();  // no count the game cannot reach
     }

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/GameComponents.h"
 #include "engine/Component.h"
 #include "engine/Errors.h"
 #include "engine/SceneData.h"
+#include "game/GameComponents.h"
 
 using namespace kakera;
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "Harness.h"
-#include "app/GameComponents.h"
 #include "engine/FieldAccess.h"
+#include "game/GameComponents.h"
 #include "game/GameManager.h"
 
 namespace kakera::testing {

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/GameComponents.h"
 #include "app/Headless.h"
 #include "engine/Component.h"
+#include "game/GameComponents.h"
 #include "settings/SoundManager.h"
 #include <nlohmann/json.hpp>
 

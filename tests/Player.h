@@ -10,7 +10,6 @@
 
 #include "GameRun.h"
 #include "app/Script.h"
-#include "save/GameManagerSaveType.h"
 #include "services/SaveService.h"
 
 namespace kakera::testing {
@@ -23,7 +22,7 @@ inline int EnvCount(const char* name, int fallback) {
 
 inline std::vector<SaveEntry> SavedValues(GameManager& gm) {
   SaveWriter w;
-  GameManagerSaveType().Write(gm, w);
+  WriteSaved(gm, w);
   return w.Take();
 }
 
@@ -157,7 +156,7 @@ class Player {
           if (c.component == "GameManager") {
             GameManager fresh;
             SaveReader reader(c.entries, "GameScene", {});
-            GameManagerSaveType().Read(fresh, reader);
+            ReadSaved(fresh, reader);
             if (reader.applied() != 125) {
               error = "the save puts back " + std::to_string(reader.applied()) + " values, not 125";
               return std::nullopt;

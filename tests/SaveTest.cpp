@@ -18,18 +18,17 @@
 
 #include "engine/Engine.h"
 #include "game/GameManager.h"
-#include "save/ArraySaveTypes.h"
-#include "save/GameManagerSaveType.h"
-#include "save/SaveManager.h"
-#include "save/SaveTypes.h"
+#include "services/SaveArrays.h"
+#include "services/SaveManager.h"
 #include "services/SaveService.h"
+#include "settings/SoundManager.h"
 
 namespace fs = std::filesystem;
 using namespace kakera;
 
 namespace {
 
-// --- a small component with its own save type ---
+// --- a small component with its own save list ---
 
 class SaveProbe : public ComponentOf<SaveProbe> {
  public:
@@ -42,38 +41,25 @@ class SaveProbe : public ComponentOf<SaveProbe> {
   bool lit = false;
   std::string note = "authored";
   int mirrors = 0;  // extra copies of count, to make a save long and checkable
+
+  void VisitSaved(SaveVisitor& v) override {
+    v.Int32("count", count);
+    v.Bool("lit", lit);
+    v.String("note", note);
+    for (int i = 0; i < mirrors; ++i) v.Int32("mirror", count);
+  }
 };
 
-class SaveProbeType : public SaveType {
+// Takes part in the save with nothing to keep.
+class QuietProbe : public ComponentOf<QuietProbe> {
  public:
-  void Write(Component& c, SaveWriter& out) override {
-    auto& p = static_cast<SaveProbe&>(c);
-    out.Int32("count", p.count);
-    out.Bool("lit", p.lit);
-    out.String("note", p.note);
-    for (int i = 0; i < p.mirrors; ++i) out.Int32("mirror", p.count);
+  static constexpr std::string_view kName = "QuietProbe";
+  static const HandlerRegistry& Handlers() {
+    static const HandlerRegistry none;
+    return none;
   }
-  void Read(Component& c, SaveReader& in) override {
-    auto& p = static_cast<SaveProbe&>(c);
-    int mirror = 0;
-    while (in.Next()) {
-      if (in.Key() == "count") in.Read(p.count);
-      else if (in.Key() == "lit") in.Read(p.lit);
-      else if (in.Key() == "note") in.Read(p.note);
-      else if (in.Key() == "mirror") in.Read(mirror);
-      else in.Skip();
-    }
-  }
+  void VisitSaved(SaveVisitor&) override {}
 };
-
-void RegisterOnce() {
-  static const bool done = [] {
-    RegisterSaveTypes();
-    SaveTypes::Register("SaveProbe", std::make_unique<SaveProbeType>());
-    return true;
-  }();
-  (void)done;
-}
 
 constexpr const char* kScene = R"({"scene": "SaveScene", "objects": [
   {"name": "room"},
@@ -107,10 +93,11 @@ struct TempDir {
 // An engine on the save scene, with its log and trace kept.
 struct Rig {
   explicit Rig(const fs::path& saveDir, const char* sceneText = kScene) {
-    RegisterOnce();
     registry.Add<SaveProbe>();
+    registry.Add<QuietProbe>();
     registry.Add<SaveService>();
     registry.Add<SaveManager>();
+    registry.Add<SoundManager>();  // named by the scene's save list, not placed in it
     EngineOptions options;
     options.saveDir = saveDir;
     options.dataDir = "/nonexistent";
@@ -193,7 +180,7 @@ int SavedFlagCount() {
 TEST(SaveGameManager, WritesKScoreThenTheSavedFlagsInFileOrder) {
   GameManager gm;
   SaveWriter w;
-  GameManagerSaveType().Write(gm, w);
+  WriteSaved(gm, w);
   const auto& e = w.entries();
   ASSERT_EQ(e.size(), 125u);
   ASSERT_EQ(SavedFlagCount(), 124);
@@ -227,7 +214,7 @@ TEST(SaveGameManager, AllValuesSurviveTheFile) {
 #define GM_FLAG(name, saved) before.name = ((i++ % 3 == 0) != invert);
 #include "game/GameFlags.def"
     SaveWriter w;
-    GameManagerSaveType().Write(before, w);
+    WriteSaved(before, w);
     SaveFileData data{{SavedScene{"GameScene", {SavedComponent{"Managers", "GameManager", w.Take()}}, {}}}};
     std::string error;
     std::vector<std::string> warnings;
@@ -237,7 +224,7 @@ TEST(SaveGameManager, AllValuesSurviveTheFile) {
     GameManager after;
     after.RoomNo = 1;
     SaveReader reader(parsed->scenes.at(0).components.at(0).entries, "GameScene", {});
-    GameManagerSaveType().Read(after, reader);
+    ReadSaved(after, reader);
     EXPECT_EQ(reader.applied(), 125);
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(after.KScore, before.KScore);
@@ -283,9 +270,8 @@ TEST(SaveGameManager, AnArrayKeepsEachElementApart) {
   b.KScore = 11;
   b.Flog_Ans31 = true;
   SaveWriter w;
-  GameManagerSaveArrayType array;
   Component* two[] = {&a, &b};
-  array.Write(two, w);
+  WriteSavedArray(two, w);
   std::vector<SaveEntry> entries = w.Take();
   EXPECT_EQ(entries.size(), 1u + 2 * 125);
   EXPECT_EQ(entries[0].key, "Length");
@@ -293,7 +279,7 @@ TEST(SaveGameManager, AnArrayKeepsEachElementApart) {
   std::vector<std::string> warnings;
   SaveReader reader(entries, "GameScene", [&](const std::string& t) { warnings.push_back(t); });
   Component* three[] = {&x, &y, &z};  // one more element than was stored: it keeps its values
-  array.Read(three, reader);
+  ReadSavedArray(three, reader);
   EXPECT_EQ(x.KScore, 3);
   EXPECT_TRUE(x.Flog_Item05);
   EXPECT_FALSE(x.Flog_Ans31);
@@ -350,7 +336,7 @@ TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {
     GameManager gm;
     gm.Flog_Room01 = true;  // set by the scene start before the restore
     SaveReader reader(parsed->scenes.at(0).components.at(0).entries, "GameScene/M/GameManager", warn);
-    GameManagerSaveType().Read(gm, reader);
+    ReadSaved(gm, reader);
     EXPECT_EQ(gm.KScore, c.kscore);
     EXPECT_EQ(warnings, c.warnings);
     std::set<std::string> want(c.trueFlags.begin(), c.trueFlags.end());
@@ -671,6 +657,25 @@ TEST(SaveService, FoundFromAnyComponent_AbsentInASceneWithoutOne) {
   EXPECT_NE(SaveService::InScene(*with.engine), nullptr);
   Rig without(dir.path, kBareScene);
   EXPECT_EQ(SaveService::InScene(*without.engine), nullptr);
+}
+
+// A class is saved when it declares a save list of its own, an empty one too; any other named
+// class is reported and left out.
+TEST(SaveService, OnlyClassesWithTheirOwnSaveListAreSaved) {
+  constexpr const char* scene = R"({"scene": "SaveScene", "objects": [
+    {"name": "managers", "components": [
+      {"class": "SaveProbe"}, {"class": "QuietProbe"}, {"class": "SaveManager"},
+      {"class": "SaveService", "bind": {"components": ["SaveProbe", "QuietProbe", "SaveManager", "Nobody"]}}]}]})";
+  TempDir dir;
+  Rig r(dir.path, scene);
+  EXPECT_EQ(r.logs, (std::vector<std::string>{"error: SaveService: 'SaveManager' has no save list; it is not saved",
+                                               "error: SaveService: 'Nobody' has no save list; it is not saved"}));
+  ASSERT_TRUE(r.service().SaveProgressNow());
+  auto j = nlohmann::ordered_json::parse(ReadAll(dir.save()));
+  EXPECT_EQ(j["scenes"]["SaveScene"]["objects"].dump(),
+            R"({"managers":{"SaveProbe":[{"key":"count","type":"int32","value":0},)"
+            R"({"key":"lit","type":"bool","value":false},{"key":"note","type":"string","value":"authored"}],)"
+            R"("QuietProbe":[]}})");
 }
 
 TEST(SaveManager, LogsQuitWhenTheApplicationQuits) {

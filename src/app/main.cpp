@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/Args.h"
-#include "app/GameComponents.h"
 #include "app/Headless.h"
 #include "engine/Component.h"
 #include "engine/Files.h"
+#include "game/GameComponents.h"
 
 #ifdef KAKERA_WINDOW
 #include "app/window/Offscreen.h"

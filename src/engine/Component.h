@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ComponentClass {
   std::string name;
   std::function<std::unique_ptr<Component>()> make;
   const HandlerRegistry* handlers;
+  bool saved = false;  // the class lists values for the progress save (VisitSaved)
 };
 
 // Base of every game component. The engine calls the four lifecycle steps (plus the restore
@@ -39,6 +41,7 @@ class Component {
 
   virtual void VisitFields(FieldVisitor&) {}
   virtual void VisitBindings(BindingVisitor&) {}
+  virtual void VisitSaved(SaveVisitor&) {}
 
   const std::string& ClassName() const { return Class().name; }
   SceneObject self() const { return self_; }
@@ -83,8 +86,10 @@ template <class T>
 class ComponentOf : public Component {
  public:
   static const ComponentClass& StaticClass() {
+    // A class that declares its own VisitSaved, even an empty one, takes part in the save.
     static const ComponentClass cls{std::string(T::kName), [] { return std::make_unique<T>(); },
-                                    &T::Handlers()};
+                                    &T::Handlers(),
+                                    !std::is_same_v<decltype(&T::VisitSaved), void (Component::*)(SaveVisitor&)>};
     return cls;
   }
   const ComponentClass& Class() const override { return StaticClass(); }

@@ -25,6 +25,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   const EngineOptions& options() const { return options_; }
+  const ComponentRegistry& registry() const { return registry_; }
   SceneLibrary& library() { return library_; }
   Trace& trace() { return trace_; }
   Scene& scene() { return *scene_; }

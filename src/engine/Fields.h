@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,20 @@ class FieldVisitor {
   virtual void Text(std::string_view name, std::string& value) = 0;
   // A handle fetched at run time (animator, the component's own source): dumped, never set.
   virtual void Handle(std::string_view, SceneObject) {}
+};
+
+// The values a component keeps in the progress save, in the order they are written; stored
+// values come back by key. A number outside min .. max is not taken back.
+class SaveVisitor {
+ public:
+  virtual ~SaveVisitor() = default;
+  virtual void Int32(std::string_view key, std::int32_t& value, std::int32_t min, std::int32_t max) = 0;
+  virtual void Bool(std::string_view key, bool& value) = 0;
+  virtual void String(std::string_view key, std::string& value) = 0;
+
+  void Int32(std::string_view key, std::int32_t& value) {
+    Int32(key, value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  }
 };
 
 enum class Need { Required, Optional };

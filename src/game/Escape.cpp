@@ -1,8 +1,8 @@
 // The climb from room 9 to the roof and the timed ending played there, up to the end button.
 #include <initializer_list>
 
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

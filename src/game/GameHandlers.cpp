@@ -1,6 +1,6 @@
-#include "game/Catalogue.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

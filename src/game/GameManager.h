@@ -28,7 +28,7 @@ class GameManager : public ComponentOf<GameManager> {
   static constexpr int NO_0 = 0, NO_1 = 1, NO_2 = 2, NO_3 = 3, NO_4 = 4, NO_5 = 5, NO_6 = 6, NO_7 = 7, NO_8 = 8,
                        NO_9 = 9;
 
-  // Counters (kept public so the save type and the tests reach them by name).
+  // Counters (kept public so the tests reach them by name).
   int RoomNo = 0;
   int KScore = 0;
 
@@ -61,6 +61,7 @@ class GameManager : public ComponentOf<GameManager> {
 
   void VisitFields(FieldVisitor& v) override;
   void VisitBindings(BindingVisitor& b) override;
+  void VisitSaved(SaveVisitor& v) override;  // KScore, then every saved flag of GameFlags.def
   void OnSceneStart() override;
   void OnSceneStarted() override;
   void Update() override;  // the rewarded-hint check (Hints.cpp)

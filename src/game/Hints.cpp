@@ -1,8 +1,8 @@
 // Hints behind the rewarded advertisement: a request opens the ad-check dialog, the earned
 // reward (seen once per frame) opens every hint asked for.
 #include "ads/AdMobReward.h"
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

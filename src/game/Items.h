@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Catalogue.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

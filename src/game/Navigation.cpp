@@ -1,7 +1,7 @@
 // Moving between the twenty locations of the house map (HouseMap.def).
 #include "engine/Engine.h"
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -1,6 +1,6 @@
 // Buttons in the rooms that open a close-up: show it, play its sound, test nothing.
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -1,7 +1,7 @@
 // Closing the overlays and close-ups, the settings menu with its language page, and the
 // outside pages linked from the menu.
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -2,8 +2,8 @@
 // grass of room 10 and the crow of room 11.
 #include <string>
 
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

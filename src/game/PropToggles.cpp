@@ -1,8 +1,8 @@
 // Props with two looks, in every room: one routine, one row per prop.
 #include <vector>
 
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -1,6 +1,6 @@
 // What the locks of rooms 1 to 4 open, and the extra buttons inside their close-ups.
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

@@ -1,6 +1,6 @@
 // What the locks of rooms 5 to 12 and the landings open, with their hand-outs and follow-ups.
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

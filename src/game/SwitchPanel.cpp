@@ -1,8 +1,8 @@
 // The nine-switch panel of room 12: flip switches, test the pattern, confirm, open the box.
 #include <string>
 
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

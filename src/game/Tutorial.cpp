@@ -1,6 +1,6 @@
 // The picture-book introduction of a new game: two page turns, the hero appears, or a skip.
-#include "game/Catalogue.h"
 #include "game/GameRegistry.h"
+#include "game/StepHandlers.h"
 
 namespace kakera {
 

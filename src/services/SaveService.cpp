@@ -161,10 +161,38 @@ void RemoveStaleTemps(const fs::path& path) {
   }
 }
 
-std::unordered_map<std::string, std::unique_ptr<SaveType>, StringHash, std::equal_to<>>& TypeTable() {
-  static std::unordered_map<std::string, std::unique_ptr<SaveType>, StringHash, std::equal_to<>> table;
-  return table;
-}
+class ListWriter : public SaveVisitor {
+ public:
+  explicit ListWriter(SaveWriter& out) : out_(out) {}
+  void Int32(std::string_view key, std::int32_t& v, std::int32_t, std::int32_t) override { out_.Int32(key, v); }
+  void Bool(std::string_view key, bool& v) override { out_.Bool(key, v); }
+  void String(std::string_view key, std::string& v) override { out_.String(key, v); }
+
+ private:
+  SaveWriter& out_;
+};
+
+// The save list by key, for reading in stored order; a key listed twice keeps its first field.
+class ListSlots : public SaveVisitor {
+ public:
+  struct Number {
+    std::int32_t* field;
+    std::int32_t min, max;
+  };
+  using Slot = std::variant<Number, bool*, std::string*>;
+  void Int32(std::string_view key, std::int32_t& v, std::int32_t min, std::int32_t max) override {
+    slots_.emplace(std::string(key), Number{&v, min, max});
+  }
+  void Bool(std::string_view key, bool& v) override { slots_.emplace(std::string(key), &v); }
+  void String(std::string_view key, std::string& v) override { slots_.emplace(std::string(key), &v); }
+  const Slot* Find(std::string_view key) const {
+    auto it = slots_.find(key);
+    return it == slots_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Slot, StringHash, std::equal_to<>> slots_;
+};
 
 }  // namespace
 
@@ -207,14 +235,26 @@ bool SaveReader::Read(std::string& out) { return ReadAs(out); }
 
 void SaveReader::Skip() { Warn("unknown key"); }
 
-void SaveTypes::Register(std::string_view componentClass, std::unique_ptr<SaveType> type) {
-  if (!TypeTable().emplace(std::string(componentClass), std::move(type)).second)
-    throw LogicError("save type registered twice for " + std::string(componentClass));
+void WriteSaved(Component& comp, SaveWriter& out) {
+  ListWriter writer(out);
+  comp.VisitSaved(writer);
 }
 
-SaveType* SaveTypes::Find(std::string_view componentClass) {
-  auto it = TypeTable().find(componentClass);
-  return it == TypeTable().end() ? nullptr : it->second.get();
+void ReadSaved(Component& comp, SaveReader& in) {
+  ListSlots slots;
+  comp.VisitSaved(slots);
+  while (in.Next()) {
+    const ListSlots::Slot* slot = slots.Find(in.Key());
+    if (!slot) {
+      in.Skip();
+    } else if (const auto* n = std::get_if<ListSlots::Number>(slot)) {
+      in.Read(*n->field, n->min, n->max);
+    } else if (bool* const* b = std::get_if<bool*>(slot)) {
+      in.Read(**b);
+    } else {
+      in.Read(*std::get<std::string*>(*slot));
+    }
+  }
 }
 
 std::optional<SaveFileData> ParseSaveFile(std::string_view bytes, std::string& error, const SaveWarn& warn) {
@@ -340,7 +380,6 @@ namespace {
 
 struct Target {
   Component* comp;
-  SaveType* type;
   std::string object, key;
 };
 
@@ -370,11 +409,10 @@ std::vector<Target> Targets(Engine& engine, const std::vector<std::string>& clas
   for (const auto& c : s.components) {
     const std::string& cls = c->ClassName();
     if (std::find(classes.begin(), classes.end(), cls) == classes.end()) continue;
-    SaveType* type = SaveTypes::Find(cls);
-    if (!type || !c->self()) continue;
+    if (!c->Class().saved || !c->self()) continue;
     const std::string& obj = s.nodes[c->self().id].name();
     int n = ++seen[{obj, cls}];
-    out.push_back({c.get(), type, obj, n == 1 ? cls : cls + "#" + std::to_string(n)});
+    out.push_back({c.get(), obj, n == 1 ? cls : cls + "#" + std::to_string(n)});
   }
   return out;
 }
@@ -406,7 +444,8 @@ void SaveService::VisitBindings(BindingVisitor& b) {
 
 void SaveService::OnSceneStart() {
   for (const auto& cls : components_)
-    if (!SaveTypes::Find(cls)) engine().Log("error", "SaveService: no save type for '" + cls + "'; it is not saved");
+    if (const ComponentClass* c = engine().registry().Find(cls); !c || !c->saved)
+      engine().Log("error", "SaveService: '" + cls + "' has no save list; it is not saved");
 }
 
 bool SaveService::SaveProgressNow() {
@@ -417,7 +456,7 @@ bool SaveService::SaveProgressNow() {
   SavedScene& mine = data.scenes.emplace_back(SavedScene{s.name, {}, {}});
   for (const Target& t : Targets(e, components_)) {
     SaveWriter w;
-    t.type->Write(*t.comp, w);
+    WriteSaved(*t.comp, w);
     mine.components.push_back({t.object, t.key, w.Take()});
   }
   mine.shown.reserve(keepShown_.size());
@@ -519,7 +558,7 @@ void SaveService::Apply(const SavedScene& saved) {
       if (c.object != t.object || c.component != t.key) continue;
       used[i] = true;
       SaveReader reader(c.entries, saved.name + "/" + c.object + "/" + c.component, warn);
-      t.type->Read(*t.comp, reader);
+      ReadSaved(*t.comp, reader);
       applied += reader.applied();
     }
   }

@@ -1,11 +1,10 @@
 #pragma once
 // The progress save: one JSON file in the save folder, written atomically on request and put
-// back into the scene's components when the scene starts. Components take part through save
-// types registered under their class name.
+// back into the scene's components when the scene starts. A component takes part through its
+// save list (Component::VisitSaved).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ namespace kakera {
 
 class Engine;
 
-// One stored value under its key, in the order the save type wrote it.
+// One stored value under its key, in the order the save list gave it.
 struct SaveEntry {
   std::string key;
   std::variant<std::int32_t, bool, std::string> value;
@@ -41,9 +40,9 @@ class SaveWriter {
 
 using SaveWarn = std::function<void(const std::string&)>;
 
-// Walks the stored entries of one component in stored order. The save type compares Key()
-// with its own keys and reads the value with its field's type; a value of another type is
-// skipped with a warning, as is an entry the save type does not know (Skip).
+// Walks the stored entries of one component in stored order. The reader compares Key() with
+// the save list's keys and reads the value with its field's type; a value of another type is
+// skipped with a warning, as is an entry the list does not name (Skip).
 class SaveReader {
  public:
   SaveReader(const std::vector<SaveEntry>& entries, std::string where, SaveWarn warn)
@@ -73,21 +72,9 @@ class SaveReader {
   int applied_ = 0;
 };
 
-// How one component class is stored.
-class SaveType {
- public:
-  virtual ~SaveType() = default;
-  virtual void Write(Component& comp, SaveWriter& out) = 0;
-  virtual void Read(Component& comp, SaveReader& in) = 0;
-};
-
-// Save types by component class name, for the whole process. Registering a second type for
-// one class is a programming error (LogicError).
-class SaveTypes {
- public:
-  static void Register(std::string_view componentClass, std::unique_ptr<SaveType> type);
-  static SaveType* Find(std::string_view componentClass);
-};
+// A component's save list as entries, and stored entries put back into it by key.
+void WriteSaved(Component& comp, SaveWriter& out);
+void ReadSaved(Component& comp, SaveReader& in);
 
 // The file's content: scene -> object -> component -> entries, and the kept shown states.
 struct SavedComponent {

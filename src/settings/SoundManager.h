@@ -24,6 +24,8 @@ class SoundManager : public ComponentOf<SoundManager> {
   void VisitBindings(BindingVisitor& b) override;
   void VisitFields(FieldVisitor& v) override { v.Handle("audioSource", audioSource); }
   void OnSceneStarted() override { audioSource = self(); }
+  // Saved, but keeps nothing: its switches act on the running game only.
+  void VisitSaved(SaveVisitor&) override {}
 
   struct Switch;
   struct OneShot;

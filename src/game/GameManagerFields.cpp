@@ -1,9 +1,28 @@
-// Fields of GameManager as the dump, the script and the scene see them, all from the .def lists.
+// Fields of GameManager as the dump, the script, the scene and the save see them, all from the
+// .def lists.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/GameManager.h"
 
 namespace kakera {
+
+namespace {
+
+// One per fragment flag (Flog_Kakera01 ..): a saved count beyond them is no count the game makes.
+constexpr std::int32_t FragmentFlags() {
+  constexpr std::string_view kFlags[] = {
+#define GM_FLAG(name, saved) #name,
+#include "game/GameFlags.def"
+  };
+  std::int32_t n = 0;
+  for (const std::string_view k : kFlags)
+    n += k.size() == 13 && k.starts_with("Flog_Kakera") && k[11] >= '0' && k[11] <= '9' && k[12] >= '0' && k[12] <= '9';
+  return n;
+}
+
+}  // namespace
 
 void GameManager::VisitFields(FieldVisitor& v) {
   v.Int("RoomNo", RoomNo);
@@ -39,6 +58,13 @@ void GameManager::VisitBindings(BindingVisitor& b) {
   b.Setting("instagramUrl", instagramUrl);
 #define GM_OBJECT(name) b.Object(#name, name);
 #include "game/GameObjects.def"
+}
+
+void GameManager::VisitSaved(SaveVisitor& v) {
+  v.Int32("KScore", KScore, 0, FragmentFlags());
+#define GM_FLAG(name, saved) \
+  if (saved) v.Bool(#name, name);
+#include "game/GameFlags.def"
 }
 
 void GameManager::ShowKScore() { SetLabel(KakeraValue, std::to_string(KScore)); }

@@ -1,17 +1,14 @@
-#include "save/ArraySaveTypes.h"
+#include "services/SaveArrays.h"
 
 #include <charconv>
 
-#include "save/GameManagerSaveType.h"
-#include "save/SoundManagerSaveType.h"
-
 namespace kakera {
 
-void ArraySaveType::Write(std::span<Component* const> items, SaveWriter& out) {
+void WriteSavedArray(std::span<Component* const> items, SaveWriter& out) {
   out.Int32("Length", static_cast<std::int32_t>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
     SaveWriter one;
-    element_.Write(*items[i], one);
+    WriteSaved(*items[i], one);
     const std::string prefix = "[" + std::to_string(i) + "]";
     for (SaveEntry& e : one.Take()) {
       e.key = prefix + e.key;
@@ -22,7 +19,7 @@ void ArraySaveType::Write(std::span<Component* const> items, SaveWriter& out) {
   }
 }
 
-void ArraySaveType::Read(std::span<Component* const> items, SaveReader& in) {
+void ReadSavedArray(std::span<Component* const> items, SaveReader& in) {
   std::vector<std::vector<SaveEntry>> perItem(items.size());
   while (in.Next()) {
     std::string_view key = in.Key();
@@ -41,16 +38,8 @@ void ArraySaveType::Read(std::span<Component* const> items, SaveReader& in) {
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
     SaveReader one(perItem[i], in.where() + "[" + std::to_string(i) + "]", in.warn());
-    element_.Read(*items[i], one);
+    ReadSaved(*items[i], one);
   }
 }
-
-namespace {
-GameManagerSaveType gameManagerElement;
-SoundManagerSaveType soundManagerElement;
-}  // namespace
-
-GameManagerSaveArrayType::GameManagerSaveArrayType() : ArraySaveType(gameManagerElement) {}
-SoundManagerSaveArrayType::SoundManagerSaveArrayType() : ArraySaveType(soundManagerElement) {}
 
 }  // namespace kakera

@@ -1,4 +1,4 @@
-#include "app/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "ads/AdMobBanner.h"
 #include "ads/AdMobInterstitial.h"
@@ -8,12 +8,11 @@
 #include "ads/IDFA.h"
 #include "engine/Component.h"
 #include "game/GameManager.h"
-#include "save/SaveManager.h"
-#include "save/SaveTypes.h"
 #include "scenes/EndingManager.h"
 #include "scenes/TitleManager.h"
 #include "services/AdService.h"
 #include "services/ConsentService.h"
+#include "services/SaveManager.h"
 #include "services/SaveService.h"
 #include "settings/LanguageSwitcher.h"
 #include "settings/SoundManager.h"
@@ -25,7 +24,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<AdMobReward>();
   registry.Add<SaveService>();
   registry.Add<SaveManager>();
-  RegisterSaveTypes();
   registry.Add<TitleManager>();
   registry.Add<EndingManager>();
   registry.Add<PerfectEndManager>();

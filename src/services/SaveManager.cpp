@@ -1,4 +1,4 @@
-#include "save/SaveManager.h"
+#include "services/SaveManager.h"
 
 namespace kakera {
 
