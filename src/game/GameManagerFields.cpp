@@ -21,6 +21,7 @@ constexpr std::int32_t FragmentFlags() {
     n += k.size() == 13 && k.starts_with("Flog_Kakera") && k[11] >= '0' && k[11] <= '9' && k[12] >= '0' && k[12] <= '9';
   return n;
 }
+constexpr std::int32_t kMaxKScore = FragmentFlags();
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void GameManager::VisitBindings(BindingVisitor& b) {
 }
 
 void GameManager::VisitSaved(SaveVisitor& v) {
-  v.Int32("KScore", KScore, 0, FragmentFlags());
+  v.Int32("KScore", KScore, 0, kMaxKScore);
 #define GM_FLAG(name, saved) \
   if (saved) v.Bool(#name, name);
 #include "game/GameFlags.def"
