@@ -4,21 +4,22 @@
 #include "engine/Errors.h"
 
 using kakera::testing::Harness;
+using kakera::testing::Setup;
 using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, StartSteps_RunInOrderAcrossComponents) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   EXPECT_EQ(h.Take(), (Lines{"0.000 SceneStart FixtureA", "0.000 Log info Alpha start", "0.000 Log info Beta start",
                              "0.000 Log info Alpha restore", "0.000 Log info Beta restore", "0.000 Log info Alpha started",
                              "0.000 Log info Beta started"}));
 }
 
 TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.alpha().chatty = true;
   h.Call("Alpha", "Zero");  // due in the next frame
   h.Call("Alpha", "GoB");   // deferred to the end of the next frame
-  h.engine->SetShown(h.alpha().cover, false);
+  h.SetShown(h.alpha().cover, false);
   float x, y;
   h.Centre("door", x, y);
   h.engine->QueueTap(x, y);
@@ -32,7 +33,7 @@ TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
 }
 
 TEST(Scheduler, DueTimeThenSchedulingOrder_SameNameStepsEachRun) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Call("Alpha", "Ties");
   h.Take();
   h.Frames(60);
@@ -41,7 +42,7 @@ TEST(Scheduler, DueTimeThenSchedulingOrder_SameNameStepsEachRun) {
 }
 
 TEST(Scheduler, DelayZeroRunsNextFrame_EvenWhenScheduledByAStep) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Call("Alpha", "ZeroChain");
   h.Take();
   h.Frames(3);
@@ -49,7 +50,7 @@ TEST(Scheduler, DelayZeroRunsNextFrame_EvenWhenScheduledByAStep) {
 }
 
 TEST(Scheduler, UnknownHandlerNameFailsAtSchedule) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   try {
     h.Call("Alpha", "BadSchedule");
     FAIL() << "no error";
@@ -59,7 +60,7 @@ TEST(Scheduler, UnknownHandlerNameFailsAtSchedule) {
 }
 
 TEST(SceneLoad, PendingStepsDieWithTheirScene_SurvivorsKeepTheirs) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Call("Alpha", "LaterA");   // 1.0 s, dies with FixtureA
   h.Call("Keeper", "Plan");    // 2.0 s, survives
   h.Frames(30);                // t = 0.5
@@ -75,7 +76,7 @@ TEST(SceneLoad, PendingStepsDieWithTheirScene_SurvivorsKeepTheirs) {
 }
 
 TEST(SceneLoad, TwoRequestsInOneFrameLoadOnceTheLast) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Take();
   h.Call("Alpha", "GoTwice");
   h.Frames(1);
@@ -85,12 +86,12 @@ TEST(SceneLoad, TwoRequestsInOneFrameLoadOnceTheLast) {
 }
 
 TEST(SceneLoad, UnknownSceneFailsAtTheRequest) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   EXPECT_THROW(h.Call("Alpha", "GoNowhere"), kakera::LogicError);
 }
 
 TEST(HitTest, CoverBlocksUntilHidden_HiddenCoverBlocksNothing) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   float x, y;
   h.Centre("door", x, y);
   int cover = h.engine->scene().Find("cover");
@@ -107,11 +108,11 @@ TEST(HitTest, CoverBlocksUntilHidden_HiddenCoverBlocksNothing) {
 }
 
 TEST(HitTest, HiddenParentHidesChildren) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Call("Alpha", "HideCover");
   float x, y;
   h.Centre("door", x, y);
-  h.engine->SetShown(kakera::SceneObject{h.engine->scene().Find("root")}, false);
+  h.SetShown("root", false);
   EXPECT_EQ(h.engine->Tap(x, y), -1);
   EXPECT_FALSE(h.engine->scene().Visible(h.engine->scene().Find("doorKnob")));
 }
@@ -152,7 +153,7 @@ TEST(HitTest, AClippingObjectTakesNoTapsForWhatItCutsOff) {
 }
 
 TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Take();
   h.Call("Alpha", "Chime");
   h.Call("Alpha", "Unbound");
@@ -160,7 +161,7 @@ TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
 }
 
 TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.engine->PlayClip(kakera::AnimationHandle{kakera::SceneObject{h.engine->scene().Find("lamp2")}});
   h.Take();
   h.Frames(40);
@@ -170,7 +171,7 @@ TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
 
 // A wall faded out on one visit is shown again on the next: it must be seen, not stay at alpha 0.
 TEST(Operations, ShownAgainAnObjectDropsAFinishedTweensLookButNotARunningOne) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   kakera::Engine& e = *h.engine;
   const kakera::SceneObject lamp{e.scene().Find("lamp2")};
   e.FireTrigger(kakera::AnimatorHandle{lamp}, "Out");
@@ -201,7 +202,7 @@ TEST(Operations, OpenUrlTakesOnlyWebAddresses) {
       {"https://a.org/ b", false},          {"https://a.org/\n", false},   {"mailto:a@b.c", false},
   };
   for (const auto& c : cases) EXPECT_EQ(kakera::IsOpenableUrl(c.url), c.ok) << c.url;
-  Harness h;
+  Harness h(Setup::Fixtures());
   std::vector<std::string> opened;
   h.engine->SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
   h.alpha().url = "file:///etc/passwd";
@@ -212,7 +213,7 @@ TEST(Operations, OpenUrlTakesOnlyWebAddresses) {
 }
 
 TEST(Operations, QuitRunsEveryQuitStep) {
-  Harness h;
+  Harness h(Setup::Fixtures());
   h.Take();
   h.engine->Quit();
   EXPECT_EQ(h.Take({"Log"}), (Lines{"0.000 Log info Alpha quit", "0.000 Log info Beta quit"}));

@@ -11,8 +11,6 @@
 
 namespace kakera::testing {
 
-inline std::filesystem::path GameData() { return std::filesystem::path(KAKERA_SOURCE_DIR) / "data"; }
-
 class GameHarness {
  public:
   explicit GameHarness(std::string start = "GameScene", std::filesystem::path saveDir = {}) {

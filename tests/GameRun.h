@@ -10,15 +10,6 @@
 
 namespace kakera::testing {
 
-inline std::filesystem::path FreshDir(const std::string& tag) {
-  static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("kakera-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 class GameRun {
  public:
   explicit GameRun(const std::string& start, EngineOptions o = {}) {
@@ -68,18 +59,5 @@ class GameRun {
   std::ostringstream out;
   std::unique_ptr<Engine> engine;
 };
-
-inline EngineOptions Options(std::string locale = "en_US", std::string ads = "reward", std::string consent = "") {
-  EngineOptions o;
-  o.systemLocale = std::move(locale);
-  o.adsMode = std::move(ads);
-  o.consentMode = std::move(consent);
-  return o;
-}
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 }  // namespace kakera::testing

@@ -129,7 +129,7 @@ TEST(SceneFile, AllProblemsAreReportedTogether) {
 }
 
 TEST(SceneFile, ABadNextSceneLeavesTheRunningOneWhole) {
-  kakera::testing::Harness h;
+  kakera::testing::Harness h(kakera::testing::Setup::Fixtures());
   h.engine->library().AddText(Scene(R"({"name": "m", "components": [{"class": "Alpha"}]})"), "bad.json");
   h.engine->LoadScene("Bad");
   EXPECT_THROW(h.Frames(1), DataError);

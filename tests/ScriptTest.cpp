@@ -145,7 +145,7 @@ wait 5
 // `use` reads its target as scenes write calls: without an argument it matches a call with any,
 // with one only that one.
 TEST(Script, UseMatchesTheWrittenArgumentOrAny) {
-  kakera::testing::Harness h;
+  kakera::testing::Harness h(kakera::testing::Setup::Fixtures());
   h.engine->library().AddText(R"j({"scene": "Say", "objects": [
       {"name": "lamp1"}, {"name": "lamp2"}, {"name": "cover"}, {"name": "door"},
       {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1", "lamp2"], "SE": ["a", "b"]}}]},
