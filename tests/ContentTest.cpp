@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "ads/AdMobReward.h"
 #include "services/ConsentService.h"
 #include "services/Localization.h"
@@ -59,7 +59,7 @@ const std::vector<Lock>& Locks() {
 
 // Every value has its own picture, drawn whole by the window (it cuts names at '/', '_', '-', '.').
 TEST(Content, EveryDialValueHasADistinctShortPicture) {
-  GameHarness h;
+  Harness h;
   for (const Lock& l : Locks()) {
     SCOPED_TRACE("lock " + l.nn);
     const auto& pictures = h.gm().*l.pictures;
@@ -76,7 +76,7 @@ TEST(Content, EveryDialValueHasADistinctShortPicture) {
 // Turning each dial until it shows the clue's picture opens the lock: the answers of the
 // content are the game's combinations, and every picture they need is on the dials.
 TEST(Content, TheCluesCombinationOpensEveryLock) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   const auto rows = ReadDials();
   ASSERT_EQ(rows.size(), Locks().size());
@@ -106,13 +106,11 @@ TEST(Content, TheCluesCombinationOpensEveryLock) {
   }
 }
 
-kakera::AdMobReward& Ads(GameHarness& h) {
-  return *dynamic_cast<kakera::AdMobReward*>(h.engine->scene().FindComponent("AdMobReward"));
-}
+kakera::AdMobReward& Ads(Harness& h) { return h.Get<kakera::AdMobReward>(); }
 
 // Every hint request ends on a picture that carries a sentence of its own with an emoji.
 TEST(Content, EveryHintShowsItsOwnSentence) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   auto& g = h.gm();
   std::vector<std::pair<std::string, kakera::SceneObject>> requests;
@@ -148,7 +146,7 @@ TEST(Content, EveryHintShowsItsOwnSentence) {
 
 // A clue or hint sentence left in English in another language reads as a missing translation.
 TEST(Content, CluesAndHintsAreTranslated) {
-  GameHarness h;
+  Harness h;
   auto& loc = kakera::Localization::Of(*h.engine);
   if (!loc.initialized()) loc.Initialize();
   const auto& languages = loc.Languages();
@@ -184,7 +182,7 @@ const std::set<std::string> kGameClosers = {
 // pressed with its view on screen, the view goes. Props named for closing (the closets of room 1,
 // the rack doors, the garden's climb check) are not marked.
 TEST(EscMarks, EveryCloseButtonNamesItsViewAndPressingItClosesThatView) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   const auto& scene = h.engine->scene();
   std::set<std::string> closers;  // what the marked buttons call
@@ -215,7 +213,7 @@ TEST(EscMarks, EveryCloseButtonNamesItsViewAndPressingItClosesThatView) {
     bool inside = false;
     for (int a = id; a >= 0; a = scene.nodes[a].parent) inside |= a == view;
     EXPECT_TRUE(inside) << button.name() << " lies outside " << viewName;
-    for (int a = id; a >= 0; a = scene.nodes[a].parent) h.engine->SetShown(kakera::SceneObject{a}, true);
+    for (int a = id; a >= 0; a = scene.nodes[a].parent) h.SetShown(kakera::SceneObject{a}, true);
     h.engine->Press(id);
     h.Wait(1.2);  // the tutorial's skip lets the introduction go after a second
     EXPECT_FALSE(h.ActiveSelf(viewName)) << button.name() << " leaves " << viewName << " open";
@@ -224,7 +222,7 @@ TEST(EscMarks, EveryCloseButtonNamesItsViewAndPressingItClosesThatView) {
 
 TEST(EscMarks, TheMenuGearIsTheOneEscMenuButtonAndOpensTheMenu) {
   for (const char* name : {"GameScene", "TitleScene", "EndScene", "PerfectEndScene"}) {
-    GameHarness h(name);
+    Harness h(name);
     std::vector<std::string> gears;
     for (const auto& n : h.engine->scene().nodes)
       if (n.def->look.escMenu) gears.push_back(n.name());
@@ -249,14 +247,14 @@ TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
                {"EndScene", "AdClose01", "AdScreen01"}, {"PerfectEndScene", "AdClose01", "AdScreen01"},
                {"GameScene", "AdClose01", "AdScreen01"}};
   for (const auto& c : cases) {
-    GameHarness h(c.scene);
+    Harness h(c.scene);
     const auto& scene = h.engine->scene();
     int closes = scene.nodes[scene.Find(c.button)].def->look.closes;
     ASSERT_GE(closes, 0) << c.scene << " " << c.button;
     EXPECT_EQ(scene.nodes[closes].name(), c.view) << c.scene;
   }
   // The form opened from the title goes with its dismiss.
-  GameHarness title("TitleScene");
+  Harness title("TitleScene");
   title.Wait(8.1);
   title.engine->Press(title.engine->scene().Find("TitlePrivacyButton01"));
   title.Wait(1);
@@ -304,7 +302,7 @@ int RoomNoOf(const std::string& id) {
 // the scene downwards).
 TEST(HouseMap, TheSceneAndTheGameAgreeOnEveryMove) {
   ASSERT_EQ(kPlaceIds.size(), 20u);
-  GameHarness h;
+  Harness h;
   h.Settle();
   const auto& scene = h.engine->scene();
   const auto& panel = *scene.nodes[scene.Find("panelRooms")].def;
@@ -346,7 +344,7 @@ TEST(CloseUps, TheSceneHasExactlyTheListedCloseUps) {
 #define GM_BOX(box, root) {#box, #root},
 #include "game/CloseUps.def"
   };
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   const int layer = scene.Find("cutInLayer");
   std::vector<std::string> inLayer;

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "engine/FieldAccess.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
@@ -56,7 +56,7 @@ const LockCase kLocks[] = {
 
 
 // Sets a combination by real presses on the dial buttons of the scene.
-void Dial(GameHarness& h, int lock, const std::vector<int>& want, int first = 0) {
+void Dial(Harness& h, int lock, const std::vector<int>& want, int first = 0) {
   for (std::size_t d = 0; d < want.size(); ++d)
     for (int k = 0; k < want[d]; ++k) h.Call("PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(first + d + 1));
 }
@@ -65,7 +65,7 @@ void Dial(GameHarness& h, int lock, const std::vector<int>& want, int first = 0)
 TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
   for (const LockCase& c : kLocks) {
     SCOPED_TRACE("Ans" + Two(c.n));
-    GameHarness h;
+    Harness h;
     h.Wait(0.1);
     Dial(h, c.n, c.want);
     h.Take();
@@ -79,9 +79,9 @@ TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
     for (const auto& ind : c.indicators) EXPECT_TRUE(h.ActiveSelf(ind)) << ind;
     EXPECT_NE(std::find_if(confirm.begin(), confirm.end(), [](auto& l) { return l.find("PlaySe SE_UI[6]") != std::string::npos; }),
               confirm.end());
-    for (const auto& f : c.flagsInOrder) EXPECT_FALSE(Flag(h, f)) << f << " before the consequence";
+    for (const auto& f : c.flagsInOrder) EXPECT_FALSE(h.Flag(f)) << f << " before the consequence";
     h.Wait(c.d2 + 0.02);
-    for (const auto& f : c.flagsInOrder) EXPECT_TRUE(Flag(h, f)) << f;
+    for (const auto& f : c.flagsInOrder) EXPECT_TRUE(h.Flag(f)) << f;
     if (!c.moveButton.empty()) {
       EXPECT_TRUE(h.ActiveSelf(c.moveButton)) << c.moveButton;
     }
@@ -96,7 +96,7 @@ TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
 }
 
 TEST(DialLocks, DialsWrapShowTheirPictureAndSpareHandlersOnlyClick) {
-  GameHarness h;
+  Harness h;
   h.Take();
   for (int k = 0; k < 5; ++k) h.Call("PushButton_Ans3_1");  // five values: back at 0
   EXPECT_EQ(h.gm().Ans03buttonNO[0], 0);
@@ -111,7 +111,7 @@ TEST(DialLocks, DialsWrapShowTheirPictureAndSpareHandlersOnlyClick) {
 }
 
 TEST(DialLocks, OnlyTheTestedDialsCount_AndEveryPressRetests) {
-  GameHarness h;
+  Harness h;
   Dial(h, 1, {0, 0, 0, 1, 2, 3});  // dials 3..5 are not part of the combination
   Dial(h, 1, {2, 5, 4});
   h.Call("PushButton_Ans1_6");  // an untested dial of a set lock queues one more run
@@ -126,7 +126,7 @@ TEST(DialLocks, OnlyTheTestedDialsCount_AndEveryPressRetests) {
 
 TEST(DialLocks, BrokenBeforeTheConfirmationNothingHappens_AfterItTheConsequenceStillRuns) {
   {
-    GameHarness h;
+    Harness h;
     Dial(h, 1, {2, 5, 4});
     h.Wait(0.2);
     h.Call("PushButton_Ans1_1");  // turned away within 0.5 s
@@ -135,7 +135,7 @@ TEST(DialLocks, BrokenBeforeTheConfirmationNothingHappens_AfterItTheConsequenceS
     EXPECT_FALSE(h.gm().Flog_Ans01);
   }
   {
-    GameHarness h;
+    Harness h;
     Dial(h, 1, {2, 5, 4});
     h.Wait(0.6);
     h.Call("PushButton_Ans1_1");  // after the confirmation: the consequence runs anyway
@@ -143,7 +143,7 @@ TEST(DialLocks, BrokenBeforeTheConfirmationNothingHappens_AfterItTheConsequenceS
     EXPECT_TRUE(h.gm().Flog_Ans01);
   }
   {
-    GameHarness h;  // completed twice within 0.5 s: two full runs
+    Harness h;  // completed twice within 0.5 s: two full runs
     Dial(h, 1, {2, 5, 4});
     for (int k = 0; k < 6; ++k) h.Call("PushButton_Ans1_1");
     h.Take();
@@ -155,7 +155,7 @@ TEST(DialLocks, BrokenBeforeTheConfirmationNothingHappens_AfterItTheConsequenceS
 }
 
 TEST(DialLocks, TwoAnswerLockHandsOutBothItemsAndHidesItsHintAfterTheSecond) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   Dial(h, 23, {3, 1}, 3);  // half R first
   h.Wait(1.45);
@@ -178,7 +178,7 @@ TEST(DialLocks, TwoAnswerLockHandsOutBothItemsAndHidesItsHintAfterTheSecond) {
 }
 
 TEST(DialLocks, ExtraButtonsOfTheCloseUps) {
-  GameHarness h;
+  Harness h;
   // Item 5 in the fridge: refused while carried, taken once spent.
   h.gm().Flog_Item05 = true;
   h.Take();
@@ -205,7 +205,7 @@ TEST(DialLocks, ExtraButtonsOfTheCloseUps) {
 }
 
 TEST(DialLocks, OpenersShowTheirCloseUpWithTheirSound) {
-  GameHarness h;
+  Harness h;
   h.Take();
   h.Call("PushButton_Room01DoorR01");
   h.Call("PushButton_Room12Ans30");
@@ -214,7 +214,7 @@ TEST(DialLocks, OpenersShowTheirCloseUpWithTheirSound) {
 }
 
 TEST(SwitchPanel, OnlyTheRightPatternOpensTheBox) {
-  GameHarness h;
+  Harness h;
   h.gm().Flog_Use07 = true;
   h.Call("PushButton_Room12Ans31");
   h.Call("PushButton_Ans31Password01");
@@ -239,7 +239,7 @@ TEST(SwitchPanel, OnlyTheRightPatternOpensTheBox) {
 }
 
 TEST(SwitchPanel, SwitchNineOffWaitsLonger_AndAFlipInTimeCancels) {
-  GameHarness h;
+  Harness h;
   for (const char* sw : {"PushButton_Ans31Button02OFF", "PushButton_Ans31Button04OFF", "PushButton_Ans31Button09OFF",
                          "PushButton_Ans31Button01OFF"})
     h.Call(sw);
@@ -252,7 +252,7 @@ TEST(SwitchPanel, SwitchNineOffWaitsLonger_AndAFlipInTimeCancels) {
 }
 
 TEST(SwitchPanel, WithoutItemSevenThePlayerShrugs) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room12Ans31");
   h.Wait(1.6);
@@ -265,7 +265,7 @@ TEST(SwitchPanel, WithoutItemSevenThePlayerShrugs) {
 }
 
 TEST(GameSceneBindings, EveryDialAndOpenerIsABoundButton) {
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   std::set<std::string> bound;
   for (const auto& n : scene.nodes)

@@ -3,18 +3,18 @@
 
 #include <cstdio>
 
-#include "GameHarness.h"
+#include "Harness.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using Lines = std::vector<std::string>;
 
 namespace {
 
 // The trace lines since the last take, but the start-up's own steps.
-Lines Steps(GameHarness& h) { return kakera::testing::TakeTrace(h.out, kakera::testing::AllBut({"Restore", "SceneStart"})); }
+Lines Steps(Harness& h) { return kakera::testing::TakeTrace(h.out, kakera::testing::AllBut({"Restore", "SceneStart"})); }
 
 // A tap through hit-testing, which must land on the object itself.
-void Tap(GameHarness& h, const std::string& name) {
+void Tap(Harness& h, const std::string& name) {
   auto& scene = h.engine->scene();
   int id = scene.Find(name);
   kakera::Rect r = scene.WorldRect(id);
@@ -22,23 +22,23 @@ void Tap(GameHarness& h, const std::string& name) {
 }
 
 // Room 9 with the climb button shown, as the climb check leaves it; friends 2 .. 1+friends free.
-void ReadyToClimb(GameHarness& h, int score, int friends) {
+void ReadyToClimb(Harness& h, int score, int friends) {
   auto& g = h.gm();
   g.Flog_Tutorial02 = true;
   h.Settle();
   g.KScore = score;
   bool* free[] = {&g.Flog_Character02, &g.Flog_Character03, &g.Flog_Character04, &g.Flog_Character05};
   for (int i = 0; i < friends; ++i) *free[i] = true;
-  h.engine->SetShown(g.tutorial01, false);  // as a game with the tutorial done restores it
+  h.SetShown(g.tutorial01, false);  // as a game with the tutorial done restores it
   g.RoomNo = 9;
   g.DisplayRoom();
-  h.engine->SetShown(g.room09Plant04, true);
-  h.engine->SetShown(g.moveButtonRoom09_Goal, true);
+  h.SetShown(g.room09Plant04, true);
+  h.SetShown(g.moveButtonRoom09_Goal, true);
   h.Take();
 }
 
 TEST(Climb, TheButtonAsksAndSaves_CancelPutsThePlayerBack) {
-  GameHarness h;
+  Harness h;
   ReadyToClimb(h, 9, 1);
   Tap(h, "moveButtonRoom09_Goal");
   EXPECT_EQ(Steps(h), (Lines{"1.600 Press moveButtonRoom09_Goal", "1.600 PlaySe SE_UI[2] ui_view",
@@ -58,7 +58,7 @@ TEST(Climb, TheButtonAsksAndSaves_CancelPutsThePlayerBack) {
 
 // The perfect run, step by step: escape at 1.600, the cover pressed at 9.600, the end at 30.000.
 TEST(Climb, ThePerfectEndingInFull) {
-  GameHarness h;
+  Harness h;
   ReadyToClimb(h, 20, 4);
   Tap(h, "moveButtonRoom09_Goal");
   h.Take();
@@ -221,7 +221,7 @@ bool Has(const Lines& lines, const std::string& line) { return std::find(lines.b
 TEST(Climb, TheCountAndTheFriendsChooseTextSignDoorCommentAndScene) {
   for (const EndingCase& c : kEndings) {
     SCOPED_TRACE("score " + std::to_string(c.score) + ", friends " + std::to_string(c.friends));
-    GameHarness h;
+    Harness h;
     ReadyToClimb(h, c.score, c.friends);
     h.Call("PushButton_Room09Up");
     h.Take();
@@ -287,7 +287,7 @@ TEST(Climb, TheCountAndTheFriendsChooseTextSignDoorCommentAndScene) {
 }
 
 TEST(Climb, TheOnlySaveIsTheClimbButtons_SoTheEndingLeavesFlogEnddingFalse) {
-  GameHarness h;
+  Harness h;
   ReadyToClimb(h, 12, 2);
   h.gm().Flog_Ans01 = true;  // progress made before the climb
   Tap(h, "moveButtonRoom09_Goal");
@@ -303,7 +303,7 @@ TEST(Climb, TheOnlySaveIsTheClimbButtons_SoTheEndingLeavesFlogEnddingFalse) {
   Lines saves = h.Take({"Save", "DeleteSave"});
   EXPECT_EQ(saves, (Lines{"1.600 Save", "1.600 Save"})) << "one save per climb press, none after";
 
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   auto& g = again.gm();
   EXPECT_FALSE(g.Flog_Endding);
   EXPECT_FALSE(g.Flog_PerfectEnd);
@@ -319,7 +319,7 @@ TEST(Climb, TheOnlySaveIsTheClimbButtons_SoTheEndingLeavesFlogEnddingFalse) {
 }
 
 TEST(Climb, DisplayRoomOnTheRoofMovesThePanelFirst) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.gm().KScore = 30;  // past any closing text: only the cover comes
   h.gm().RoomNo = 19;

@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
-#include "engine/FieldAccess.h"
+#include "Harness.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-
-
-std::string Label(GameHarness& h, const std::string& name) {
-  return h.engine->scene().nodes.at(h.engine->scene().Find(name)).label;
-}
-void SetFlag(GameHarness& h, const std::string& flag) { ASSERT_EQ(kakera::WriteField(h.gm(), flag, "true"), ""); }
 
 struct Pickup {
   const char* handler;
@@ -40,7 +32,7 @@ const Lines kEmptyPanel = {"SetShown itemBG_Black true", "SetShown UI_kakeraBase
 // Every fragment in turn, in one game: the pickup's steps, the count and label, the panel on time,
 // and the escape mark at the ninth opening and the perfect mark at the twentieth.
 TEST(Fragments, EachPickupCountsLaysItsSignPieceAndOpensThePanel) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (int k = 0; k < 20; ++k) {
     const Pickup& p = kPickups[k];
@@ -53,9 +45,9 @@ TEST(Fragments, EachPickupCountsLaysItsSignPieceAndOpensThePanel) {
     EXPECT_EQ(Steps(h.Take({"SetShown", "PlayClip", "SetLabel", "Schedule", "PlaySe"})),
               (Lines{"SetShown " + std::string(p.object) + " false", "PlayClip UI_kakeraPiece" + nn, "SetLabel KakeraValue " + std::to_string(k + 1),
                      "Schedule GameManager.PushButton_Kakera01 " + std::string(delay), "SetShown signNormPiece" + nn + " true"}));
-    EXPECT_TRUE(Flag(h, "Flog_Kakera" + nn));
+    EXPECT_TRUE(h.Flag("Flog_Kakera" + nn));
     EXPECT_EQ(h.gm().KScore, k + 1);
-    EXPECT_EQ(Label(h, "KakeraValue"), std::to_string(k + 1));
+    EXPECT_EQ(h.Label("KakeraValue"), std::to_string(k + 1));
 
     h.Wait(p.panelAfter + 0.02);
     auto panel = h.Take({"Invoke", "SetShown", "PlaySe", "Schedule"});
@@ -80,7 +72,7 @@ TEST(Fragments, EachPickupCountsLaysItsSignPieceAndOpensThePanel) {
 }
 
 TEST(Fragments, ThePanelIsRebuiltFromTheFlagsAtEveryOpening) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Kakera01");
   EXPECT_EQ(Steps(h.Take({"SetShown", "PlaySe", "Schedule", "PlayClip"})), kEmptyPanel);
@@ -88,8 +80,8 @@ TEST(Fragments, ThePanelIsRebuiltFromTheFlagsAtEveryOpening) {
   EXPECT_FALSE(h.gm().Flog_KakeraPerfect);
 
   // Flags from a restore, pickups still shown in their rooms: the opening hides them again.
-  SetFlag(h, "Flog_Kakera03");
-  SetFlag(h, "Flog_Kakera17");
+  h.SetFlags({"Flog_Kakera03"});
+  h.SetFlags({"Flog_Kakera17"});
   ASSERT_TRUE(h.ActiveSelf("room11Kakera17"));
   Lines want = kEmptyPanel;
   want.insert(want.end(), {"SetShown UI_kakeraPiece03 true", "SetShown cutInKakera03_Kakera03 false",
@@ -132,10 +124,10 @@ const MarkCase kMarks[] = {
 TEST(Fragments, EachMarkIsGivenOnceAndBothComeTogether) {
   for (const MarkCase& c : kMarks) {
     SCOPED_TRACE(c.name);
-    GameHarness h;
+    Harness h;
     h.Settle();
-    for (int k : c.taken) SetFlag(h, "Flog_Kakera" + Two(k));
-    if (c.escapeAlreadyGiven) SetFlag(h, "Flog_KakeraEscapeOK");
+    for (int k : c.taken) h.SetFlags({"Flog_Kakera" + Two(k)});
+    if (c.escapeAlreadyGiven) h.SetFlags({"Flog_KakeraEscapeOK"});
     h.Call("PushButton_Kakera01");
     EXPECT_EQ(Steps(h.Take({"PlaySe"})), c.sounds);
     EXPECT_EQ(h.gm().Flog_KakeraEscapeOK, c.escape || c.escapeAlreadyGiven);
@@ -158,14 +150,14 @@ TEST(Fragments, EachMarkIsGivenOnceAndBothComeTogether) {
 }
 
 TEST(Fragments, AMarkGivenBeforeTheSaveIsNotGivenAgain) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (int k = 1; k <= 9; ++k) h.Call(kPickups[k - 1].handler);
   h.Wait(0.2);
   ASSERT_TRUE(h.gm().Flog_KakeraEscapeOK);
   h.gm().SaveProgressNow();
 
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   again.Settle();
   EXPECT_EQ(again.gm().KScore, 9);
   again.Call("PushButton_Kakera01");
@@ -175,12 +167,12 @@ TEST(Fragments, AMarkGivenBeforeTheSaveIsNotGivenAgain) {
 // A pickup shown again after it was taken still hides and opens the panel, but the count
 // keeps matching the fragments held.
 TEST(Fragments, TakingTheSameFragmentTwiceCountsItOnce) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room07Kakera06");
   h.Call("PushButton_Room07Kakera06");
   EXPECT_EQ(h.gm().KScore, 1);
-  EXPECT_EQ(Label(h, "KakeraValue"), "1");
+  EXPECT_EQ(h.Label("KakeraValue"), "1");
   EXPECT_EQ(Steps(h.Take({"Schedule"})), (Lines{"Schedule GameManager.PushButton_Kakera01 0.1",
                                                 "Schedule GameManager.PushButton_Kakera01 0.1"}));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChainTrace.h"
+#include "Harness.h"
 
 using namespace kakera::testing;
 
@@ -8,11 +8,11 @@ namespace {
 
 // The last friend: the player walks up (three steps pending at once), then the handshake.
 TEST(Rescue, TheLastFriendInRoomTwelve) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room12CharaB05");
   h.Wait(2.0);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown room12Chara05B_Wait01 false",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown room12Chara05B_Wait01 false",
                              "1.600 SetShown room12_Chara05BWait_Buton01 false", "1.600 SetShown room12Chara05_Ef01 true",
                              "1.600 SetShown room12Chara05B_ON01 true", "1.600 Schedule GameManager.Chara05Remember01 1.2",
                              "1.600 Schedule GameManager.Friend05_ON 2", "1.600 SetShown chara01Room12wait01 false",
@@ -28,7 +28,7 @@ TEST(Rescue, TheLastFriendInRoomTwelve) {
   h.Call("PushButton_Room12Chara05Wait");
   EXPECT_TRUE(h.gm().Flog_Character05);
   h.Wait(1.4);
-  EXPECT_EQ(Chain(h), (Lines{"3.600 SetShown chara01Room12wait02 false", "3.600 SetShown room12Chara01_HandShake01 true",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01Room12wait02 false", "3.600 SetShown room12Chara01_HandShake01 true",
                              "3.600 SetShown room12Chara05_Ef02 false", "3.600 SetShown room12_Chara05Wait_Buton01 false",
                              "3.600 Schedule GameManager.Friend05_Smail01 0.8", "4.400 Invoke GameManager.Friend05_Smail01",
                              "4.400 PlaySe SE_UI[8] fanfare_big", "4.400 PlaySe SE_Obj[29] obj_29",
@@ -42,12 +42,12 @@ TEST(Rescue, TheLastFriendInRoomTwelve) {
 }
 
 TEST(Rescue, TheFriendOnLeftLandingThree) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_OutSidLCharaB04");
   EXPECT_TRUE(h.gm().Flog_Event08) << "set at the first press";
   h.Wait(2.0);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown outSideL03Chara04_BlaxkWait false",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown outSideL03Chara04_BlaxkWait false",
                              "1.600 SetShown OSL_Chara04BWait_Buton01 false", "1.600 SetShown outSideL03Chara04_Ef01 true",
                              "1.600 SetShown outSideL03Chara04_ON01 true", "1.600 Schedule GameManager.Chara04Remember01 1.5",
                              "1.600 Schedule GameManager.Friend04_ON 2", "3.100 Invoke GameManager.Chara04Remember01",
@@ -58,7 +58,7 @@ TEST(Rescue, TheFriendOnLeftLandingThree) {
                              "3.600 SetShown outSideL03Chara04_Ef02 true", "3.600 SetShown outSideL03Chara04_Ef01 false"}));
   h.Call("PushButton_OutSideLChara04Wait");
   h.Wait(1.4);
-  EXPECT_EQ(Chain(h), (Lines{"3.600 SetShown chara01OutSideL3wait01 false", "3.600 SetShown outSideLchara01_HandShake01 true",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01OutSideL3wait01 false", "3.600 SetShown outSideLchara01_HandShake01 true",
                              "3.600 SetShown outSideL03Chara04_Ef02 false", "3.600 SetShown OSL_Chara04Wait_Buton01 false",
                              "3.600 Schedule GameManager.Friend04_Open01 0.8", "4.400 Invoke GameManager.Friend04_Open01",
                              "4.400 PlaySe SE_UI[8] fanfare_big", "4.400 PlaySe SE_Obj[29] obj_29",
@@ -96,19 +96,19 @@ TEST(Rescue, EveryFriendFillsItsOwnSlotWhateverTheOrder) {
       {"PushButton_Room12CharaB05", "PushButton_Room12Chara05Wait", "Flog_Character05", "Flog_Event11", false, 4, "05",
        "room12Chara05_Ef01", true},
   };
-  GameHarness h;  // rescued last to first in one game: the slots do not follow the order
+  Harness h;  // rescued last to first in one game: the slots do not follow the order
   h.Settle();
   for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
     const Case& c = *it;
     SCOPED_TRACE(c.pressA);
     const std::string slot = "0" + std::to_string(c.slot);
     h.Call(c.pressA);
-    EXPECT_EQ(Flag(h, c.event), c.eventAtA);
+    EXPECT_EQ(h.Flag(c.event), c.eventAtA);
     h.Wait(2.0);
-    EXPECT_TRUE(Flag(h, c.event));
-    EXPECT_FALSE(Flag(h, c.freed));
+    EXPECT_TRUE(h.Flag(c.event));
+    EXPECT_FALSE(h.Flag(c.freed));
     h.Call(c.pressD);
-    EXPECT_TRUE(Flag(h, c.freed));
+    EXPECT_TRUE(h.Flag(c.freed));
     h.Wait(1.3);
     EXPECT_FALSE(h.ActiveSelf("FriendChara" + slot));
     h.Wait(0.1);
@@ -143,17 +143,17 @@ const LockCase kLocks[] = {
 TEST(FriendLocks, ClosedUntilTheFriendIsFree_ThenTheCoverGoesIn1_5s) {
   for (const LockCase& c : kLocks) {
     SCOPED_TRACE(c.press);
-    GameHarness h;
+    Harness h;
     h.Settle();
     h.Call(c.press);
     h.Wait(2);
-    EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
+    EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
     EXPECT_TRUE(h.ActiveSelf(c.covers[0]) && h.ActiveSelf(c.covers[1]));
-    SetFlags(h, {c.friendFlag});
+    h.SetFlags({c.friendFlag});
     h.Call(c.press);
     h.Wait(1.5);
     const std::string f = c.followUp;
-    EXPECT_EQ(Chain(h), (Lines{"3.600 PlaySe SE_UI[6] chime_correct", std::string("3.600 PlayClip ") + c.covers[0],
+    EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 PlaySe SE_UI[6] chime_correct", std::string("3.600 PlayClip ") + c.covers[0],
                                std::string("3.600 PlayClip ") + c.covers[1], "3.600 Schedule GameManager." + f + " 1.5",
                                // the shadow's clip carries the unlock sound
                                "3.617 Invoke SoundManager.CutIn_UnlockSound01", "3.617 PlaySe SE_Game[0] game_unlock",
@@ -170,7 +170,7 @@ TEST(FriendLocks, TheCoverKeepsTheDialsOutOfReach) {
   for (std::size_t i = 0; i < std::size(kLocks); ++i) {
     const LockCase& c = kLocks[i];
     SCOPED_TRACE(c.press);
-    GameHarness h;
+    Harness h;
     h.Settle();
     auto& scene = h.engine->scene();
     scene.nodes[scene.Find("tutorial01")].activeSelf = false;  // as once the introduction is over
@@ -181,7 +181,7 @@ TEST(FriendLocks, TheCoverKeepsTheDialsOutOfReach) {
     ASSERT_GE(hit, 0);
     const std::string& hitName = scene.nodes[hit].name();
     EXPECT_TRUE(hitName == c.covers[0] || hitName == c.covers[1]) << hitName;
-    SetFlags(h, {c.friendFlag});
+    h.SetFlags({c.friendFlag});
     h.Call(c.press);
     h.Wait(1.6);
     EXPECT_EQ(scene.HitTest(r.x + r.w / 2, r.y + r.h / 2), dial);
@@ -189,17 +189,17 @@ TEST(FriendLocks, TheCoverKeepsTheDialsOutOfReach) {
 }
 
 TEST(Room12Light, OnShowsTheSilhouetteWhileTheFriendIsNotFree_OffLeavesItAlone) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   EXPECT_FALSE(h.ActiveSelf("room12Chara05B_Wait01")) << "dark room: not offered";
   h.Call("PushButton_Event10LightON");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 false",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 false",
                              "1.600 SetShown cutInAns31_SwichOn01 true", "1.600 SetShown cutInAns31_EfLight01 true",
                              "1.600 SetShown room12EfLight01 true", "1.600 SetShown room12Shadow01 false",
                              "1.600 SetShown room12Chara05B_Wait01 true", "1.600 SetShown room12_Chara05BWait_Buton01 true"}));
   EXPECT_TRUE(h.gm().Flog_Event10);
   h.Call("PushButton_Event10LightOFF");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 true",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 true",
                              "1.600 SetShown cutInAns31_SwichOn01 false", "1.600 SetShown cutInAns31_EfLight01 false",
                              "1.600 SetShown room12EfLight01 false", "1.600 SetShown room12Shadow01 true"}));
   EXPECT_FALSE(h.gm().Flog_Event10);
@@ -217,7 +217,7 @@ TEST(Room12Light, OnShowsTheSilhouetteWhileTheFriendIsNotFree_OffLeavesItAlone) 
   h.Call("PushButton_Event10LightOFF");
   h.Take();
   h.Call("PushButton_Event10LightON");
-  Lines on = Chain(h);
+  Lines on = h.Take(kChainOps);
   EXPECT_EQ(on.size(), 6u) << "free: the silhouette stays away";
   EXPECT_FALSE(h.ActiveSelf("room12Chara05B_Wait01"));
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameHarness.h"
+#include "Harness.h"
 
 namespace kakera::testing {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "Harness.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using Lines = std::vector<std::string>;
 
 namespace {
 
 TEST(GameStart, AFreshGameHasOnlyRoomOneOpen) {
-  GameHarness h;
+  Harness h;
   auto& g = h.gm();
   EXPECT_EQ(g.RoomNo, 1);
   EXPECT_EQ(g.KScore, 0);
@@ -44,7 +44,7 @@ std::string Quote(std::string_view name) {
 }
 
 // From the fresh state, walk to a location by its follow-ups only.
-void Walk(GameHarness& h, const std::vector<std::string>& handlers) {
+void Walk(Harness& h, const std::vector<std::string>& handlers) {
   for (const auto& hd : handlers) {
     h.Call(hd);
     h.Wait(0.35);
@@ -52,7 +52,7 @@ void Walk(GameHarness& h, const std::vector<std::string>& handlers) {
 }
 
 TEST(Navigation, RoomOneToTwoAndBack) {
-  GameHarness h;
+  Harness h;
   h.Wait(1.6);
   h.Take();
   h.Call("PushButton_Room01Right");
@@ -80,7 +80,7 @@ TEST(Navigation, BackInRoomOneEveryNeighboursWallIsShown) {
                                   {"PushButton_Room01Left", "PushButton_Room03Right", "room03Wall01"},
                                   {"PushButton_Room01Down", "PushButton_Room04Up", "room04Wall01"},
                                   {"PushButton_Room01Up", "PushButton_Room05Down", "room05Wall01"}};
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (const auto& [there, back, wall] : trips) {
     SCOPED_TRACE(wall);
@@ -110,7 +110,7 @@ TEST(Navigation, ALandingLockOpenedDuringAMoveDoesNotOutlastIt) {
       {"DelayAns25Correct", "PushButton_OutSidL02U", 17, 16, "outSideL02_Ans25Button01", "cutInAns25_01",
        "cutInAns25_MoveDownButton01"},
   };
-  auto groupsShown = [](GameHarness& h) {
+  auto groupsShown = [](Harness& h) {
     std::vector<std::string> shown;
     for (int n = 1; n <= 12; ++n)
       if (h.Shown("moveButtonRoom" + kakera::testing::Two(n))) shown.push_back("moveButtonRoom" + kakera::testing::Two(n));
@@ -124,19 +124,19 @@ TEST(Navigation, ALandingLockOpenedDuringAMoveDoesNotOutlastIt) {
     // The arrow tapped after the move (the close-up would still be open) and during it.
     for (double arrowAt : {0.5, 0.2}) {
       SCOPED_TRACE(std::string(r.board) + ", arrow at " + std::to_string(arrowAt));
-      GameHarness h;
+      Harness h;
       h.Settle();
-      h.engine->SetShown(h.gm().tutorial01, false);  // as after the introduction
+      h.SetShown(h.gm().tutorial01, false);  // as after the introduction
       h.gm().RoomNo = r.from;
       h.gm().DisplayRoom();
       h.Call(r.solve);
       h.Wait(2);
       h.Call(r.leave);
       h.Wait(0.15);
-      ASSERT_EQ(kakera::testing::TapCentre(h, r.board), r.board) << "the old location is in reach during the move";
+      ASSERT_EQ(h.Tap(r.board), r.board) << "the old location is in reach during the move";
       ASSERT_TRUE(h.Shown(r.closeUp));
       h.Wait(arrowAt - 0.15);
-      if (h.Shown(r.arrow)) kakera::testing::TapCentre(h, r.arrow);
+      if (h.Shown(r.arrow)) h.Tap(r.arrow);
       h.Wait(2);
       EXPECT_EQ(h.gm().RoomNo, r.to);
       EXPECT_FALSE(h.Shown(r.closeUp));
@@ -191,7 +191,7 @@ TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
       {"PushButton_OutSidL02D", 17, 18, 2000, 1000, true, "cutInAns25_01", ""},
       {"PushButton_OutSidL03U", 18, 17, 2000, 0, true, "", ""},
   };
-  GameHarness h;
+  Harness h;
   h.Wait(1.6);
   for (const auto& m : moves) {
     SCOPED_TRACE(m.handler);
@@ -225,7 +225,7 @@ TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
 // The move buttons draw above their location, so a prop under one could never be tapped once
 // the way it guards is open (the room-9 plant under the way back did exactly that).
 TEST(Navigation, NoButtonOfALocationLiesUnderItsMoveButtons) {
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   std::vector<int> moves;
   for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
@@ -255,7 +255,7 @@ TEST(Navigation, NoButtonOfALocationLiesUnderItsMoveButtons) {
 // What lies on a button must leave the button's face free: with the bottle in the open fridge
 // (or the charm on the open bed) a tap on the fridge has to close it.
 TEST(GameSceneBindings, NoButtonIsCoveredByWhatLiesOnIt) {
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   int checked = 0;
   for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
@@ -278,7 +278,7 @@ TEST(GameSceneBindings, NoButtonIsCoveredByWhatLiesOnIt) {
 // centre: the later one would take every tap meant for the earlier (walls are left out, they
 // cover the rooms the player is not in).
 TEST(GameSceneBindings, NoShownButtonOfALocationCoversAnotherAtTheStart) {
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   auto isWall = [&](std::size_t i) {
     const std::string& n = scene.nodes[i].name();
@@ -305,7 +305,7 @@ TEST(GameSceneBindings, NoShownButtonOfALocationCoversAnotherAtTheStart) {
 }
 
 TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
-  GameHarness h;
+  Harness h;
   h.Take();
   for (int room : {0, 21, -3}) {
     h.gm().RoomNo = room;
@@ -315,7 +315,7 @@ TEST(Navigation, DisplayRoomOutsideTheMapChangesNothing) {
 }
 
 TEST(Exits, BackToTitleSavesUnderTheBlackCoverThenLoadsTheTitle) {
-  GameHarness h;
+  Harness h;
   h.Wait(2.0);
   h.Take();
   h.gm().KScore = 4;
@@ -330,14 +330,14 @@ TEST(Exits, BackToTitleSavesUnderTheBlackCoverThenLoadsTheTitle) {
                    "2.000 Schedule GameManager.AutoSave00 0.01", "2.017 Save", "4.000 LoadScene TitleScene"}));
   EXPECT_EQ(h.engine->scene().name, "TitleScene");
   // The next visit finds the saved count.
-  kakera::testing::GameHarness again("GameScene", h.SaveDir());
+  kakera::testing::Harness again("GameScene", h.SaveDir());
   EXPECT_EQ(again.gm().KScore, 5);
   EXPECT_EQ(again.engine->scene().nodes[again.gm().KakeraValue.id].label, "5");
   EXPECT_TRUE(again.Shown("whiteIn01"));
 }
 
 TEST(Exits, ConfirmedRestartDeletesAtThePressAndAgainBeforeTheTitle) {
-  GameHarness h;
+  Harness h;
   h.gm().SaveProgressNow();
   h.Take();
   h.Call("PushButton_Restart");
@@ -346,13 +346,13 @@ TEST(Exits, ConfirmedRestartDeletesAtThePressAndAgainBeforeTheTitle) {
   h.Wait(2.1);
   EXPECT_EQ(h.Take({"DeleteSave", "LoadScene"}),
             (Lines{"0.000 DeleteSave", "0.000 DeleteSave", "2.000 DeleteSave", "2.000 LoadScene TitleScene"}));
-  kakera::testing::GameHarness again("GameScene", h.SaveDir());
+  kakera::testing::Harness again("GameScene", h.SaveDir());
   EXPECT_EQ(again.gm().KScore, 0);
 }
 
 TEST(Exits, TheEndingSceneFollowsThePerfectFlag) {
   for (bool perfect : {false, true}) {
-    GameHarness h;
+    Harness h;
     h.gm().Flog_PerfectEnd = perfect;
     h.Call("SceneLoad01");
     h.Wait(0.02);
@@ -361,15 +361,15 @@ TEST(Exits, TheEndingSceneFollowsThePerfectFlag) {
 }
 
 TEST(Restore, AGameSavedInRoomTwelveResumesInRoomOneWithItsObjects) {
-  GameHarness h;
+  Harness h;
   auto& g = h.gm();
   g.RoomNo = 12;
   g.KScore = 7;
   g.Flog_Item03 = true;
   g.Flog_Tutorial02 = true;
-  h.engine->SetShown(g.moveButtonRoom01_R, true);  // a way opened for good
+  h.SetShown(g.moveButtonRoom01_R, true);  // a way opened for good
   g.SaveProgressNow();
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   auto& r = again.gm();
   EXPECT_EQ(r.RoomNo, 1);
   EXPECT_EQ(r.KScore, 7);
@@ -406,14 +406,14 @@ TEST(Restore, ASaveInTheMiddleOfAChainResumesPlayable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    GameHarness h;
+    Harness h;
     h.gm().Flog_Tutorial02 = true;
     h.Settle();
-    h.engine->SetShown(h.gm().moveButtonRoom01_R, true);
+    h.SetShown(h.gm().moveButtonRoom01_R, true);
     for (const auto& handler : c.before) h.Call(handler);
     h.Wait(c.wait);
     h.gm().SaveProgressNow();
-    GameHarness again("GameScene", h.SaveDir());
+    Harness again("GameScene", h.SaveDir());
     again.Settle();
     EXPECT_EQ(again.gm().RoomNo, 1);
     EXPECT_TRUE(again.Shown("moveButtonRoom01")) << "the room-1 buttons are back";
@@ -440,7 +440,7 @@ namespace {
 // Leaving for the title in the middle of a chain: the save waits until the chain is done, so
 // the resumed game can finish what was started.
 TEST(Exits, BackToTitleDuringAChainSavesItsEnd) {
-  GameHarness h;
+  Harness h;
   h.gm().Flog_Tutorial02 = true;
   h.Settle();
   h.Call("PushButton_Room09CharaB02");  // friend 2 remembered, then waiting: a 2 s chain
@@ -456,7 +456,7 @@ TEST(Exits, BackToTitleDuringAChainSavesItsEnd) {
   EXPECT_LT(at("Friend02_ON"), at(" Save")) << "the chain ends before the save";
   EXPECT_LT(at(" Save"), at("LoadScene TitleScene"));
   EXPECT_EQ(h.engine->scene().name, "TitleScene");
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   again.Settle();
   EXPECT_TRUE(again.ActiveSelf("room09Chara02_Wait01")) << "the friend waits for the handshake";
   again.Call("PushButton_Room09Chara02Wait");

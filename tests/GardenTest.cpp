@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChainTrace.h"
+#include "Harness.h"
 
 using namespace kakera::testing;
 
@@ -9,8 +9,8 @@ namespace {
 const char* const kHouseFragments[] = {"Flog_Kakera01", "Flog_Kakera02", "Flog_Kakera03", "Flog_Kakera04", "Flog_Kakera05",
                                        "Flog_Kakera06", "Flog_Kakera07", "Flog_Kakera08", "Flog_Kakera09"};
 
-void SetHouseFragments(GameHarness& h) {
-  for (const char* f : kHouseFragments) SetFlags(h, {f});
+void SetHouseFragments(Harness& h) {
+  for (const char* f : kHouseFragments) h.SetFlags({f});
 }
 
 struct StageCase {
@@ -78,33 +78,33 @@ const StageCase kStages[] = {
 TEST(Garden, EveryStagePlaysItsChainOnTime) {
   for (const StageCase& c : kStages) {
     SCOPED_TRACE(c.press);
-    GameHarness h;
+    Harness h;
     h.Settle();
-    for (const auto& f : c.given) SetFlags(h, {f});
+    for (const auto& f : c.given) h.SetFlags({f});
     h.Call(c.press);
-    EXPECT_TRUE(Flag(h, c.used)) << "set at the press";
+    EXPECT_TRUE(h.Flag(c.used)) << "set at the press";
     h.Wait(2.5);
-    EXPECT_EQ(Chain(h), c.trace);
+    EXPECT_EQ(h.Take(kChainOps), c.trace);
   }
 }
 
 TEST(Garden, WithoutTheItemEveryStageRefuses_AndNothingIsMarked) {
   for (const StageCase& c : kStages) {
-    GameHarness h;
+    Harness h;
     h.Settle();
     for (const auto& f : c.given)
-      if (f.rfind("Flog_Item", 0) != 0) SetFlags(h, {f});
+      if (f.rfind("Flog_Item", 0) != 0) h.SetFlags({f});
     h.Call(c.press);
     h.Wait(2.5);
-    EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"})) << c.press;
-    EXPECT_FALSE(Flag(h, c.used)) << c.press;
+    EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"})) << c.press;
+    EXPECT_FALSE(h.Flag(c.used)) << c.press;
   }
 }
 
 TEST(Garden, RepeatsAndWateringsOutOfOrderDoNothingAtAll) {
-  GameHarness h;
+  Harness h;
   h.Settle();
-  SetFlags(h, {"Flog_Item02"});
+  h.SetFlags({"Flog_Item02"});
   h.Call("PushButton_Room06Bottle02");
   h.Call("PushButton_Room09Use02");
   h.Wait(2.5);
@@ -113,7 +113,7 @@ TEST(Garden, RepeatsAndWateringsOutOfOrderDoNothingAtAll) {
   h.Call("PushButton_Room09Use05_02");  // watering 2 before watering 1
   h.Call("PushButton_Room09Use05_03");  // watering 3 before watering 2
   h.Wait(2.5);
-  EXPECT_EQ(Chain(h), Lines{});
+  EXPECT_EQ(h.Take(kChainOps), Lines{});
   EXPECT_TRUE(h.gm().Flog_Item05) << "the bottle stays held";
   EXPECT_TRUE(h.ActiveSelf("icon_Item05_1"));
   EXPECT_FALSE(h.gm().Flog_Use05_2 || h.gm().Flog_Use05_3);
@@ -121,12 +121,12 @@ TEST(Garden, RepeatsAndWateringsOutOfOrderDoNothingAtAll) {
 
 // Item 5 is found three times: the first two waterings use it up, the third leaves it in the bar.
 TEST(Garden, TheBottleIsTakenThreeTimesAndSpentTwice) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Ans09Item05_1");
   h.Take();
   h.Call("PushButton_Room06Bottle02");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"})) << "one bottle at a time";
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"})) << "one bottle at a time";
   EXPECT_TRUE(h.ActiveSelf("room06Bottle01"));
 
   h.Call("PushButton_Room09Use05_01");
@@ -157,13 +157,13 @@ TEST(Garden, TheBottleIsTakenThreeTimesAndSpentTwice) {
 }
 
 TEST(Garden, TheLastWateringOffersTheClimbWhenTheCheckPasses) {
-  GameHarness h;
+  Harness h;
   h.Settle();
-  SetFlags(h, {"Flog_Item05", "Flog_Use05_1", "Flog_Use05_2", "Flog_Character02"});
+  h.SetFlags({"Flog_Item05", "Flog_Use05_1", "Flog_Use05_2", "Flog_Character02"});
   SetHouseFragments(h);
   h.Call("PushButton_Room09Use05_03");
   h.Wait(1.85);
-  Lines lines = Chain(h);
+  Lines lines = h.Take(kChainOps);
   EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
             (Lines{"3.400 SetShown moveButtonRoom09_Goal true", "3.400 PlaySe SE_Obj[2] obj_02"}));
 }
@@ -187,15 +187,15 @@ TEST(Garden, TheClimbCheckNamesWhatIsMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameHarness h;
+    Harness h;
     h.Settle();
-    if (c.friendFree) SetFlags(h, {"Flog_Character02"});
-    for (int k : c.fragments) SetFlags(h, {std::string("Flog_Kakera") + (k < 10 ? "0" : "") + std::to_string(k)});
+    if (c.friendFree) h.SetFlags({"Flog_Character02"});
+    for (int k : c.fragments) h.SetFlags({std::string("Flog_Kakera") + (k < 10 ? "0" : "") + std::to_string(k)});
     h.Call("PushButton_Room09ClearButton");
     if (c.passes) {
-      EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown moveButtonRoom09_Goal true", "1.600 PlaySe SE_UI[8] fanfare_big"}));
+      EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown moveButtonRoom09_Goal true", "1.600 PlaySe SE_UI[8] fanfare_big"}));
     } else {
-      EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse", "1.600 SetShown notEnoughBG01 true",
+      EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse", "1.600 SetShown notEnoughBG01 true",
                                  std::string("1.600 SetShown notEnoughChara01 ") + (c.friendMissing ? "true" : "false"),
                                  std::string("1.600 SetShown notEnoughKakera01 ") + (c.fragmentsMissing ? "true" : "false")}));
       EXPECT_FALSE(h.ActiveSelf("moveButtonRoom09_Goal"));

@@ -232,4 +232,7 @@ class Harness {
   }
 };
 
+// Shared small helpers of the game tests.
+inline std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
 }  // namespace kakera::testing

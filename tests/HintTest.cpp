@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "ads/AdMobReward.h"
 #include "engine/FieldAccess.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
 
 
-kakera::AdMobReward& Ads(GameHarness& h) {
-  return *dynamic_cast<kakera::AdMobReward*>(h.engine->scene().FindComponent("AdMobReward"));
-}
+kakera::AdMobReward& Ads(Harness& h) { return h.Get<kakera::AdMobReward>(); }
 
 struct HintCase {
   std::string handler, flag, picture, figure;
@@ -49,13 +47,13 @@ Lines Opening(const HintCase& c) {
 // Each request in turn in one game: dialog, reward seen in the next frame, the hint with its
 // picture and figure 0.01 s later, the cover lifted after the hint's delay, then closed.
 TEST(Hints, EveryRequestOpensItsHintAfterTheReward) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (const HintCase& c : AllHints()) {
     SCOPED_TRACE(c.handler);
     h.Call(c.handler);
     EXPECT_EQ(Steps(h.Take(kOps)), (Lines{"PlaySe SE_UI[9] ui_tick", "SetShown ADCheckBase01 true"}));
-    EXPECT_TRUE(Flag(h, c.flag));
+    EXPECT_TRUE(h.Flag(c.flag));
 
     Ads(h).rewardHint = true;
     h.engine->FixedFrame();
@@ -68,14 +66,14 @@ TEST(Hints, EveryRequestOpensItsHintAfterTheReward) {
     Lines want = {"Invoke GameManager.CI_HintOpen01"};
     for (const auto& l : Opening(c)) want.push_back(l);
     EXPECT_EQ(Steps(open), want);
-    EXPECT_TRUE(Flag(h, c.flag)) << "kept until the cover lifts";
+    EXPECT_TRUE(h.Flag(c.flag)) << "kept until the cover lifts";
 
     h.Wait(c.coverOff + 0.02);
     auto off = h.Take(kOps);
     ASSERT_FALSE(off.empty());
     EXPECT_EQ(Steps(off), (Lines{"Invoke GameManager.BlackInOff01", "SetShown blackIn02 false"}));
     EXPECT_NEAR(At(off[0]) - At(open[0]), c.coverOff, 0.017);
-    EXPECT_FALSE(Flag(h, c.flag));
+    EXPECT_FALSE(h.Flag(c.flag));
     EXPECT_TRUE(h.Shown(c.picture));
     EXPECT_TRUE(h.Shown(c.figure));
 
@@ -87,7 +85,7 @@ TEST(Hints, EveryRequestOpensItsHintAfterTheReward) {
 }
 
 TEST(Hints, TwoRequestsOpenBothInTheOrderOfTheFlags) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   const auto all = AllHints();
   const HintCase& fragment7 = all[36 + 6];
@@ -115,7 +113,7 @@ TEST(Hints, TwoRequestsOpenBothInTheOrderOfTheFlags) {
 
 // The confirm darkens for half a second; without a reward the dialog and the request stay.
 TEST(Hints, ConfirmWithoutARewardLeavesTheDialogAsked) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Hint12");
   h.Take();
@@ -135,7 +133,7 @@ TEST(Hints, ConfirmWithoutARewardLeavesTheDialogAsked) {
 // A reward with nothing asked for opens nothing, and the cover it raised does not stay over
 // the screen.
 TEST(Hints, ARewardWithoutARequestOpensNothing) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_HintKakera03");
   h.Call("PushButtonClear");  // the dialog closed: the request is forgotten
@@ -152,7 +150,7 @@ TEST(Hints, ARewardWithoutARequestOpensNothing) {
 }
 
 TEST(Hints, AfterClosingOnlyTheNewRequestOpens) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Hint03");
   h.Call("PushButtonClear");
@@ -166,11 +164,11 @@ TEST(Hints, AfterClosingOnlyTheNewRequestOpens) {
 }
 
 TEST(Hints, ARequestIsNotKeptAcrossVisits) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Hint07");
   h.gm().SaveProgressNow();
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   again.Settle();
   EXPECT_FALSE(again.gm().Hint_Ans07);
   Ads(again).rewardHint = true;
@@ -182,30 +180,30 @@ TEST(Hints, ARequestIsNotKeptAcrossVisits) {
 // panel's close button; in the fragment panel a taken piece lies over its hint button.
 
 TEST(Hints, TheSceneButtonsCarryTheRequestConfirmAndClose) {
-  GameHarness h;
+  Harness h;
   h.Settle();
-  h.engine->SetShown(h.gm().tutorial01, false);  // as after the introduction
+  h.SetShown(h.gm().tutorial01, false);  // as after the introduction
   h.Call("PushButton_Room01DoorR01");
-  EXPECT_EQ(TapCentre(h, "hintButtonAns01"), "hintButtonAns01");
+  EXPECT_EQ(h.Tap("hintButtonAns01"), "hintButtonAns01");
   EXPECT_TRUE(h.gm().Hint_Ans01);
   EXPECT_TRUE(h.Shown("ADCheckBase01"));
-  EXPECT_EQ(TapCentre(h, "ADCheckYesButton01"), "ADCheckYesButton01");
+  EXPECT_EQ(h.Tap("ADCheckYesButton01"), "ADCheckYesButton01");
   EXPECT_TRUE(h.ActiveSelf("blackOut02"));
   EXPECT_TRUE(h.Shown("AdScreen01")) << "the advertisement plays";
   h.Wait(5.0 + 0.7);  // its reward, at the end of the countdown, opens the hint
   EXPECT_FALSE(h.Shown("AdScreen01"));
   EXPECT_TRUE(h.Shown("hintAns01"));
-  EXPECT_EQ(TapCentre(h, "hintCloseButton01"), "hintCloseButton01");
+  EXPECT_EQ(h.Tap("hintCloseButton01"), "hintCloseButton01");
   EXPECT_FALSE(h.Shown("hintBase01"));
 
   h.Call("PushButton_Room07Kakera06");
   h.Wait(0.2);
   ASSERT_TRUE(h.Shown("UI_kakeraBase01"));
-  EXPECT_EQ(TapCentre(h, "hintButtonKakera06"), "UI_kakeraPiece06");
+  EXPECT_EQ(h.Tap("hintButtonKakera06"), "UI_kakeraPiece06");
   EXPECT_FALSE(h.gm().Hint_Kakera06);
-  EXPECT_EQ(TapCentre(h, "hintButtonKakera07"), "hintButtonKakera07");
+  EXPECT_EQ(h.Tap("hintButtonKakera07"), "hintButtonKakera07");
   EXPECT_TRUE(h.gm().Hint_Kakera07);
-  EXPECT_EQ(TapCentre(h, "ADCheckNoButton01"), "ADCheckNoButton01");
+  EXPECT_EQ(h.Tap("ADCheckNoButton01"), "ADCheckNoButton01");
   EXPECT_FALSE(h.gm().Hint_Kakera07);
   EXPECT_FALSE(h.Shown("UI_kakeraBase01"));
 }

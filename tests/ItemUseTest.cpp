@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "ChainTrace.h"
+#include "Harness.h"
 
 using namespace kakera::testing;
 
 namespace {
 
 TEST(Ghosts, RoomEightNeedsTheCharmAndBedTwoPushedAside) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room08Goust01");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
 
   // With the charm but the bed in place: the cannot-use pose, silently, and the ghost stays.
   h.gm().Flog_Item06 = true;
   h.Call("PushButton_Room08Goust01");
   h.Wait(2);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown chara01Room08wait01 false", "1.600 Schedule GameManager.CantUse06_01 0.3",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown chara01Room08wait01 false", "1.600 Schedule GameManager.CantUse06_01 0.3",
                              "1.900 Invoke GameManager.CantUse06_01", "1.900 SetShown chara01Room08Use06_02 true",
                              "1.900 Schedule GameManager.CantUse06_02 1.5", "3.400 Invoke GameManager.CantUse06_02",
                              "3.400 SetShown chara01Room08Use06_02 false", "3.400 SetShown chara01Room08wait01 true"}));
@@ -29,7 +29,7 @@ TEST(Ghosts, RoomEightNeedsTheCharmAndBedTwoPushedAside) {
   h.Wait(0.31);
   EXPECT_TRUE(h.gm().Flog_Use06_1);
   h.Wait(2.3);
-  EXPECT_EQ(Chain(h), (Lines{"3.600 SetShown chara01Room08wait01 false", "3.600 Schedule GameManager.Use06_01 0.3",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01Room08wait01 false", "3.600 Schedule GameManager.Use06_01 0.3",
                              "3.900 Invoke GameManager.Use06_01", "3.900 PlaySe SE_UI[3] ui_close",
                              "3.900 SetShown chara01Room08Use06_01 true", "3.900 Schedule GameManager.Use06_02 1",
                              "4.900 Invoke GameManager.Use06_02", "4.900 PlaySe SE_Obj[16] obj_16",
@@ -40,10 +40,10 @@ TEST(Ghosts, RoomEightNeedsTheCharmAndBedTwoPushedAside) {
 }
 
 TEST(Ghosts, LeftLandingOneLetsTheStairDown) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_OutSideL1_Use06");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[5] ui_refuse"}));
   h.gm().Flog_Item06 = true;
   h.Call("PushButton_OutSideL1_Use06");
   h.Wait(0.21);
@@ -51,7 +51,7 @@ TEST(Ghosts, LeftLandingOneLetsTheStairDown) {
   EXPECT_FALSE(h.gm().Flog_OutSideL2);
   h.Wait(2.3);
   EXPECT_TRUE(h.gm().Flog_OutSideL2);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown chara01OutSideL1wait01 false", "1.600 Schedule GameManager.OutSideLUse06_01 0.2",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown chara01OutSideL1wait01 false", "1.600 Schedule GameManager.OutSideLUse06_01 0.2",
                              "1.800 Invoke GameManager.OutSideLUse06_01", "1.800 PlaySe SE_UI[3] ui_close",
                              "1.800 SetShown chara01OutSideLUse06 true", "1.800 Schedule GameManager.OutSideLUse06_02 1",
                              "2.800 Invoke GameManager.OutSideLUse06_02", "2.800 PlaySe SE_Obj[16] obj_16",
@@ -64,10 +64,10 @@ TEST(Ghosts, LeftLandingOneLetsTheStairDown) {
 }
 
 TEST(Room12Spot, ItemSevenIsPlaced_WithoutItThePlayerShrugsAndTheSpotReturns) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room12Item07");
-  EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown chara01Room12wait01 false", "1.600 Schedule GameManager.Room12CantUse07_01 0.3"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown chara01Room12wait01 false", "1.600 Schedule GameManager.Room12CantUse07_01 0.3"}));
   h.Wait(0.3);
   EXPECT_FALSE(h.ActiveSelf("room12Use07"));
   h.Wait(1.2);
@@ -79,7 +79,7 @@ TEST(Room12Spot, ItemSevenIsPlaced_WithoutItThePlayerShrugsAndTheSpotReturns) {
   h.gm().Flog_Item07 = true;
   h.Call("PushButton_Room12Item07");
   h.Wait(1.6);
-  EXPECT_EQ(Chain(h), (Lines{"3.100 SetShown chara01Room12wait01 false", "3.100 Schedule GameManager.Room12Use07_01 0.3",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.100 SetShown chara01Room12wait01 false", "3.100 Schedule GameManager.Room12Use07_01 0.3",
                              "3.400 Invoke GameManager.Room12Use07_01", "3.400 PlaySe SE_UI[17] scoop_click",
                              "3.400 SetShown chara01Room12Use07_01 true", "3.400 SetShown room12Item07 true",
                              "3.400 SetShown room12Use07 false", "3.400 Schedule GameManager.Room12Use07_02 1.2",
@@ -108,38 +108,38 @@ TEST(SpiderWebs, EachRefusesInItsOwnWay_AndBurnsOnTime) {
   for (const WebCase& c : kWebs) {
     SCOPED_TRACE(c.press);
     {
-      GameHarness none;
+      Harness none;
       none.Settle();
       none.Call(c.press);
       none.Wait(3);
-      EXPECT_EQ(Chain(none), c.refusal);
+      EXPECT_EQ(none.Take(kChainOps), c.refusal);
     }
-    GameHarness h;
+    Harness h;
     h.Settle();
     h.gm().Flog_Item08 = true;
     h.Call(c.press);
     h.Wait(0.21);
-    EXPECT_TRUE(Flag(h, c.useFlag));
+    EXPECT_TRUE(h.Flag(c.useFlag));
     if (*c.burntFlag) {
       h.Wait(1.45);
-      EXPECT_FALSE(Flag(h, c.burntFlag));
+      EXPECT_FALSE(h.Flag(c.burntFlag));
       h.Wait(0.1);
-      EXPECT_TRUE(Flag(h, c.burntFlag)) << "set with the fire at +1.7";
+      EXPECT_TRUE(h.Flag(c.burntFlag)) << "set with the fire at +1.7";
     }
     h.Wait(4.0 - kakera::ToSeconds(h.engine->scene().now));
-    Lines lines = Chain(h);
+    Lines lines = h.Take(kChainOps);
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("3.300 FireTrigger ") + c.web + " Tap_Item08_1"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("3.800 SetShown ") + c.web + " false"), lines.end());
   }
 }
 
 TEST(SpiderWebs, WebTwoCracklesWhenTheFireShows) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.gm().Flog_Item08 = true;
   h.Call("PushButton_Room11Web02");
   h.Wait(2.3);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown chara01Room11wait01 false", "1.600 Schedule GameManager.Use08Web02Off_01 0.2",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown chara01Room11wait01 false", "1.600 Schedule GameManager.Use08Web02Off_01 0.2",
                              "1.800 Invoke GameManager.Use08Web02Off_01", "1.800 SetShown chara01Room11Use08L01 true",
                              "1.800 Schedule GameManager.Use08Web02Off_02 1", "2.800 Invoke GameManager.Use08Web02Off_02",
                              "2.800 SetShown chara01Room11Use08L01 false", "2.800 SetShown chara01Room11FireL01 true",
@@ -151,7 +151,7 @@ TEST(SpiderWebs, WebTwoCracklesWhenTheFireShows) {
 }
 
 TEST(SpiderWebs, TheLandingWebGivesWayToTheStair) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.gm().Flog_Item08 = true;
   h.Call("PushButton_OutSideR1_Use08");
@@ -159,7 +159,7 @@ TEST(SpiderWebs, TheLandingWebGivesWayToTheStair) {
   EXPECT_FALSE(h.gm().Flog_OutSideR2);
   h.Wait(1);
   EXPECT_TRUE(h.gm().Flog_OutSideR2);
-  EXPECT_EQ(Chain(h), (Lines{"1.600 SetShown chara01OutSideR1wait01 false", "1.600 Schedule GameManager.Use08OSR1Web01Off_01 0.2",
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 SetShown chara01OutSideR1wait01 false", "1.600 Schedule GameManager.Use08OSR1Web01Off_01 0.2",
                              "1.800 Invoke GameManager.Use08OSR1Web01Off_01", "1.800 SetShown chara01OutSideR1Use08 true",
                              "1.800 Schedule GameManager.Use08OSR1Web01Off_02 1", "2.800 Invoke GameManager.Use08OSR1Web01Off_02",
                              "2.800 SetShown chara01OutSideR1Use08 false", "2.800 SetShown chara01OutSideR1Fire01 true",
@@ -212,7 +212,7 @@ TEST(GameSceneBindings, FinishedSitesNoLongerOfferTheirButton) {
       {"PushButton_Room07CharaBlack01", {}, {}},
       {"PushButton_Room08CharaBlack01", {}, {}},
   };
-  GameHarness h;
+  Harness h;
   h.Settle();
   const auto& scene = h.engine->scene();
   for (const Case& c : cases) {
@@ -222,8 +222,8 @@ TEST(GameSceneBindings, FinishedSitesNoLongerOfferTheirButton) {
       for (const auto& call : scene.nodes[i].def->calls)
         if (call.comp == "GameManager" && call.handler == c.handler) carriers.push_back(static_cast<int>(i));
     ASSERT_FALSE(carriers.empty()) << "no object carries it";
-    for (const auto& f : c.given) SetFlags(h, {f});
-    for (const auto& f : c.cleared) SetFlags(h, {f}, false);
+    for (const auto& f : c.given) h.SetFlags({f});
+    for (const auto& f : c.cleared) h.SetFlags({f}, false);
     h.Call(c.handler);
     h.Wait(3);
     for (int id : carriers) EXPECT_FALSE(scene.nodes[id].activeSelf) << scene.nodes[id].name() << " still offers it";

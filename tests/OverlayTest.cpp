@@ -2,16 +2,14 @@
 
 #include <set>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "engine/FieldAccess.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-void Show(GameHarness& h, const std::string& name) { h.engine->SetShown(kakera::SceneObject{h.engine->scene().Find(name)}, true); }
 
 const std::vector<std::string> kOps = {"Invoke", "SetShown", "PlaySe", "Schedule", "OpenUrl", "LoadScene", "DeleteSave"};
 
@@ -37,14 +35,14 @@ Lines UpperLayerClose() {
 }
 
 TEST(Overlays, ClearClosesTheUpperLayerAndForgetsEveryRequest) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButtonClear");  // nothing open: only the sound changes anything
   EXPECT_EQ(Steps(h.Take(kOps)), UpperLayerClose());
 
   for (const char* open : {"itemBG_Black", "item05", "FriendChara03", "UI_kakeraBase01", "SettingBG_Black",
                            "notEnoughBG01", "hintBase01", "hintAns31", "hint_CharacterB02", "hintKakera20"})
-    Show(h, open);
+    h.SetShown(open, true);
   h.Call("PushButton_Hint01");
   h.Call("PushButton_HintUse09");
   h.Call("PushButton_HintKakera20");
@@ -66,11 +64,11 @@ const std::vector<std::string> kCloseUps = {
 
 TEST(Overlays, CutInClearClosesAllFiftyFiveCloseUpsAndBoxes) {
   ASSERT_EQ(kCloseUps.size(), 55u);
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room01DoorR01");
-  Show(h, "cutInAns06_01");
-  Show(h, "cutInAns06_Button");
+  h.SetShown("cutInAns06_01", true);
+  h.SetShown("cutInAns06_Button", true);
   h.Take();
   h.Call("PushButton_CutInClear");
   Lines want = {"PlaySe SE_UI[3] ui_close"};
@@ -83,7 +81,7 @@ TEST(Overlays, CutInClearClosesAllFiftyFiveCloseUpsAndBoxes) {
 
 // Closing does not stop what a close-up has started: a lock set just before still opens.
 TEST(Overlays, CutInClearLeavesAStartedLockChainRunning) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room01DoorR01");
   const int combination[] = {2, 5, 4};
@@ -97,13 +95,13 @@ TEST(Overlays, CutInClearLeavesAStartedLockChainRunning) {
 }
 
 TEST(Overlays, CutInBoxClearHidesOnlyTheThreeButtonBoxes) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.gm().Flog_Use07 = true;
   h.Call("PushButton_Room12Ans31");
   h.Call("PushButton_Ans31Password01");
-  Show(h, "cutInAns07_01");
-  Show(h, "cutInAns07_Button");
+  h.SetShown("cutInAns07_01", true);
+  h.SetShown("cutInAns07_Button", true);
   ASSERT_TRUE(h.Shown("cutInAns31_Buttons01"));
   h.Take();
   h.Call("PushButton_CutInBoxClear");
@@ -118,7 +116,7 @@ const char* const kLanguages[] = {"JPN", "ENG", "KOR", "TWA", "CHN"};
 
 // After any language button exactly the pressed language shows its selected look.
 TEST(Overlays, LanguageButtonsMarkOnlyThePressedLanguage) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (int pressed = 0; pressed < 5; ++pressed) {
     SCOPED_TRACE(kLanguages[pressed]);
@@ -164,7 +162,7 @@ const MenuCase kMenu[] = {
 TEST(Overlays, MenuPagesRestartCancelAndTheEmptyHandlers) {
   for (const MenuCase& c : kMenu) {
     SCOPED_TRACE(c.name);
-    GameHarness h;
+    Harness h;
     h.Settle();
     for (const auto& b : c.before) h.Call(b);
     h.Take();
@@ -177,7 +175,7 @@ TEST(Overlays, MenuPagesRestartCancelAndTheEmptyHandlers) {
 }
 
 TEST(Overlays, OutsideLinksOpenTheirConfiguredAddresses) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   const std::pair<const char*, std::string> links[] = {
       {"PushButton_ReviewStar", h.gm().storePageUrl},
@@ -199,21 +197,21 @@ TEST(Overlays, OutsideLinksOpenTheirConfiguredAddresses) {
 
 // The menu as the player reaches it, by taps from the upper bar.
 TEST(Overlays, TheMenuWorksByTaps) {
-  GameHarness h;
+  Harness h;
   h.Settle();
-  h.engine->SetShown(h.gm().tutorial01, false);  // as after the introduction
-  h.engine->SetShown(h.gm().upperUI, true);
+  h.SetShown(h.gm().tutorial01, false);  // as after the introduction
+  h.SetShown(h.gm().upperUI, true);
   for (const char* button : {"upperMenuButton01", "settingLanguageButton01", "languageButtonKOR01"})
-    EXPECT_EQ(TapCentre(h, button), button);
+    EXPECT_EQ(h.Tap(button), button);
   EXPECT_TRUE(h.Shown("languageMarkKOROn01"));
   EXPECT_FALSE(h.Shown("languageMarkKOROff01"));
-  EXPECT_EQ(TapCentre(h, "languageCloseButton01"), "languageCloseButton01");
+  EXPECT_EQ(h.Tap("languageCloseButton01"), "languageCloseButton01");
   EXPECT_FALSE(h.Shown("settingLanguagePage01"));
   for (const char* button : {"settingReviewButton01", "settingRestartButton01", "restartCheckNoButton01"})
-    EXPECT_EQ(TapCentre(h, button), button);
+    EXPECT_EQ(h.Tap(button), button);
   EXPECT_EQ(Steps(h.Take({"OpenUrl"})), Lines{"OpenUrl " + h.gm().storePageUrl});
   EXPECT_FALSE(h.Shown("RestartCHeck_Base01"));
-  EXPECT_EQ(TapCentre(h, "settingCloseButton01"), "settingCloseButton01");
+  EXPECT_EQ(h.Tap("settingCloseButton01"), "settingCloseButton01");
   EXPECT_FALSE(h.Shown("SettingBG_Black"));
 }
 

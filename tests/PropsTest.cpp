@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "app/Script.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using namespace kakera::testing;
 using Lines = std::vector<std::string>;
 
@@ -15,26 +15,22 @@ std::string At(double t, const std::string& what) {
   return b + what;
 }
 
-void Force(GameHarness& h, const std::string& name, bool shown) {
-  h.engine->scene().nodes.at(h.engine->scene().Find(name)).activeSelf = shown;
-}
-
-bool Registered(GameHarness& h, const std::string& handler) {
+bool Registered(Harness& h, const std::string& handler) {
   return h.engine->scene().FindComponent("GameManager")->Class().handlers->Find(handler) != nullptr;
 }
 
 // The introduction overlay of a new game lies over everything until the tutorial ends.
-void PastTutorial(GameHarness& h) { Force(h, "tutorial01", false); }
+void PastTutorial(Harness& h) { h.Force("tutorial01", false); }
 
 // Presses the one visible button that calls the handler, through hit-testing as a player would.
-std::string Use(GameHarness& h, const std::string& handler) {
+std::string Use(Harness& h, const std::string& handler) {
   kakera::ScriptRunner runner(*h.engine, true);
   auto r = runner.Run({kakera::ScriptLine{1, "use", {handler}}}, "props");
   return r.status == kakera::ScriptResult::Done ? "" : r.message;
 }
 
 // Bool fields by name, to see that a prop touches no flag.
-std::vector<bool> Flags(GameHarness& h) {
+std::vector<bool> Flags(Harness& h) {
   std::vector<bool> v;
   auto& g = h.gm();
 #define GM_FLAG(name, saved) v.push_back(g.name);
@@ -67,7 +63,7 @@ TEST(PropOpeners, EachShowsItsCloseUpWithTheOpenSound) {
       {"PushButton_OutSideL2Graffiti01", "cutInHint25_01"},
       {"PushButton_OutSideL3Graffiti01", "cutInHint22_01"},
   };
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (auto [handler, closeup] : kOpeners) {
     h.Call(handler);
@@ -79,10 +75,10 @@ TEST(PropOpeners, EachShowsItsCloseUpWithTheOpenSound) {
 }
 
 TEST(PropOpeners, TheBookshelfAlwaysOpensWithItsDoorShut) {
-  GameHarness h;
+  Harness h;
   h.Settle();
-  Force(h, "cutInUse09Door01", false);  // as after the key opened it
-  Force(h, "cutInUse09Door02", true);
+  h.Force("cutInUse09Door01", false);  // as after the key opened it
+  h.Force("cutInUse09Door02", true);
   h.Call("PushButton_Room01BookShelf01");
   EXPECT_EQ(h.Take({"SetShown", "PlaySe"}),
             (Lines{"1.600 SetShown cutInUse09_01 true", "1.600 SetShown cutInUse09Door01 true",
@@ -130,7 +126,7 @@ Lines Swap(const Lines& hide, const Lines& show, const char* sound) {
 }
 
 TEST(PropToggles, EachSwapsItsLooksBothWaysWithOneSound) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (const ToggleCase& c : kToggles) {
     SCOPED_TRACE(c.there);
@@ -153,7 +149,7 @@ TEST(PropToggles, EachSwapsItsLooksBothWaysWithOneSound) {
 }
 
 TEST(PropToggles, BedTwoIsWhereTheFlagSaysAndOnlyThere) {
-  GameHarness h;
+  Harness h;
   auto before = Flags(h);
   h.Call("PushButton_Room08Bed2Move");
   EXPECT_TRUE(h.gm().Flog_Event04_1);
@@ -184,13 +180,13 @@ TEST(PropToggles, BedOneShowsTheCharmUntilItIsTaken) {
       {true, {"PushButton_Room08Bed1Open", "PushButton_Room08Bed1Close", "PushButton_Room08Bed1Open"}, false},
   };
   for (const Case& c : kCases) {
-    GameHarness h;
+    Harness h;
     h.gm().Flog_Item06 = c.taken;
     for (const auto& p : c.presses) h.Call(p);
     EXPECT_EQ(h.ActiveSelf("room08Item06"), c.charmShown) << c.taken << " " << c.presses.size();
   }
   // Taken: closing the bed leaves the charm's object alone.
-  GameHarness h;
+  Harness h;
   h.gm().Flog_Item06 = true;
   h.Call("PushButton_Room08Bed1Open");
   h.Take();
@@ -200,7 +196,7 @@ TEST(PropToggles, BedOneShowsTheCharmUntilItIsTaken) {
 }
 
 TEST(PropComputers, SwitchOnForGoodAndTheEntryScreenOpensTheDials) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room02PC1");
   h.Call("PushButton_Room02PC1Pass1");
@@ -222,7 +218,7 @@ TEST(PropComputers, SwitchOnForGoodAndTheEntryScreenOpensTheDials) {
 }
 
 TEST(PropComputers, InTheSceneTheDialsAreReachedOnlyThroughTheComputer) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   PastTutorial(h);
   h.Call("PushButton_Room02Desk01");
@@ -234,8 +230,8 @@ TEST(PropComputers, InTheSceneTheDialsAreReachedOnlyThroughTheComputer) {
   EXPECT_EQ(Use(h, "PushButton_Ans6_1"), "");
   // Closing the close-up hides the dial panel; reopened, computer 1 is still on and the entry
   // screen is needed again.
-  Force(h, "cutInAns06_Button", false);
-  Force(h, "cutInAns06_01", false);
+  h.Force("cutInAns06_Button", false);
+  h.Force("cutInAns06_01", false);
   h.Call("PushButton_Room02Desk01");
   EXPECT_TRUE(h.Shown("cutInAns06PC1ON"));
   EXPECT_NE(Use(h, "PushButton_Ans6_1"), "");
@@ -264,7 +260,7 @@ TEST(PropReveals, AFragmentShowsOnEveryPressUntilTaken) {
   const Lines ops = {"SetShown", "PlaySe", "FireTrigger", "Schedule"};
   for (const RevealCase& c : kCases) {
     SCOPED_TRACE(c.handler);
-    GameHarness h;
+    Harness h;
     h.Settle();
     auto before = Flags(h);
     h.Call(c.handler);
@@ -276,7 +272,7 @@ TEST(PropReveals, AFragmentShowsOnEveryPressUntilTaken) {
     h.Call(c.handler);
     EXPECT_EQ(h.Take(ops), c.done);
   }
-  GameHarness h;  // the rack replays the drop on the fragment itself
+  Harness h;  // the rack replays the drop on the fragment itself
   h.Call("PushButton_Kakera02Rack01");
   h.Call("PushButton_Kakera02Rack01");
   const std::string raw = h.out.str(), drop = R"("op":"FireTrigger","obj":"room03Kakera02","trigger":"Kakera02Drop")";
@@ -286,7 +282,7 @@ TEST(PropReveals, AFragmentShowsOnEveryPressUntilTaken) {
 }
 
 TEST(PropRoom05Boxes, LeftBoxOpensAndItsInnerBoxGoesAwayHalfASecondLater) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Hint16BoxL01");
   EXPECT_EQ(h.Take({"SetShown", "PlaySe"}),
@@ -304,7 +300,7 @@ TEST(PropRoom05Boxes, LeftBoxOpensAndItsInnerBoxGoesAwayHalfASecondLater) {
 }
 
 TEST(PropRoom05Boxes, RightBoxAfterItsLock) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("DelayAns16Correct");
   EXPECT_TRUE(h.Shown("room05BoxR02")) << "the inner box shows once the lock opened the outer one";
@@ -326,7 +322,7 @@ const char* const kRoom06[] = {"PushButton_Room06Clock01", "PushButton_Room06Map
                                "PushButton_Room06Camera01"};
 
 TEST(PropRoom06Event, EachObjectChangesOnceAndTheSeventhCompletesOnTime) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room06Map01");
   EXPECT_EQ(h.Take({"SetShown", "Schedule", "PlaySe"}),
@@ -358,7 +354,7 @@ TEST(PropRoom06Event, EachObjectChangesOnceAndTheSeventhCompletesOnTime) {
 
 TEST(PropRoom06Event, AnySixAreNotEnough) {
   for (int left = 0; left < 7; ++left) {
-    GameHarness h;
+    Harness h;
     for (int k = 0; k < 7; ++k)
       if (k != left) h.Call(kRoom06[k]);
     h.Wait(1.5);
@@ -369,7 +365,7 @@ TEST(PropRoom06Event, AnySixAreNotEnough) {
 }
 
 TEST(PropRoom06Event, TheLastTwoWithinHalfASecondCompleteItTwice) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   for (int k = 0; k < 5; ++k) h.Call(kRoom06[k]);
   h.Wait(1);
@@ -395,14 +391,14 @@ TEST(PropRoom06Event, TheLastTwoWithinHalfASecondCompleteItTwice) {
 
 // The player takes the fragment between two runs of a doubled step: with the fragment's own
 // pickup where this build has it, else by what that pickup leaves behind.
-void TakeFragment(GameHarness& h, const std::string& pickup, const std::string& object, bool kakera::GameManager::*taken) {
+void TakeFragment(Harness& h, const std::string& pickup, const std::string& object, bool kakera::GameManager::*taken) {
   if (Registered(h, pickup)) return h.Call(pickup);
-  Force(h, object, false);
+  h.Force(object, false);
   h.gm().*taken = true;
 }
 
 TEST(PropRoom06Event, ADoubledCompletionLeavesATakenFragmentTaken) {
-  GameHarness h;
+  Harness h;
   for (int k = 0; k < 5; ++k) h.Call(kRoom06[k]);
   h.Wait(1);
   h.Call(kRoom06[5]);
@@ -421,7 +417,7 @@ TEST(PropRoom06Event, ADoubledCompletionLeavesATakenFragmentTaken) {
 }
 
 TEST(PropOneWay, BoxGlassAndScoop) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Hint18BoxOpen01");
   h.Call("PushButton_TopRackGlass01");
@@ -437,7 +433,7 @@ TEST(PropOneWay, BoxGlassAndScoop) {
 }
 
 TEST(PropGrass, EachTuftIsCutOnceAndAlone) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   auto before = Flags(h);
   for (int k = 1; k <= 5; ++k) {
@@ -461,7 +457,7 @@ TEST(PropGrass, EachTuftIsCutOnceAndAlone) {
 }
 
 TEST(PropCrow, ThreePressesAtThreePlacesThenFragmentSixteen) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   PastTutorial(h);
   h.gm().RoomNo = 11;
@@ -492,7 +488,7 @@ TEST(PropCrow, ThreePressesAtThreePlacesThenFragmentSixteen) {
 }
 
 TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room11Crow01");
   h.Wait(0.5);
@@ -510,7 +506,7 @@ TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
                    "3.300 PlaySe SE_Obj[28] obj_28", "3.300 PlaySe SE_UI[18] stone_click",
                    "3.300 SetShown room11Crow03 false", "3.300 SetShown room11Kakera16 true"}));
   // Taken between the two off-steps, the fragment stays taken.
-  GameHarness t;
+  Harness t;
   for (const char* p : {"PushButton_Room11Crow01", "Room11CrowMove01", "PushButton_Room11Crow02", "Room11CrowMove02"}) t.Call(p);
   t.Call("PushButton_Room11Crow03");
   t.Wait(0.2);
@@ -529,7 +525,7 @@ TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
 }
 
 TEST(PropGate, TheGateNotLockTwentyNineUncoversRackTwelve) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("DelayAns29Correct");
   h.Wait(1);
@@ -559,7 +555,7 @@ struct Rack {
 };
 
 
-void ExpectOnlyRackGone(GameHarness& h, int nn) {
+void ExpectOnlyRackGone(Harness& h, int nn) {
   for (int k = 1; k <= 12; ++k) {
     EXPECT_EQ(h.ActiveSelf("room01BS_Rack" + Two(k)), k != nn) << "room view, rack " << k;
     if (k > 1) {
@@ -569,7 +565,7 @@ void ExpectOnlyRackGone(GameHarness& h, int nn) {
 }
 
 TEST(PropBookshelf, ANewGameShowsEveryRack) {
-  GameHarness h;
+  Harness h;
   EXPECT_EQ(h.engine->scene().Find("cutInUse09_Rack01"), -1) << "the close-up has no rack 01";
   ExpectOnlyRackGone(h, 0);
 }
@@ -582,7 +578,7 @@ TEST(PropBookshelf, LocksAndTheGateTakeOnlyTheirOwnRack) {
   };
   for (const Rack& r : kRacks) {
     SCOPED_TRACE(r.handler);
-    GameHarness h;
+    Harness h;
     h.Call(r.handler);
     h.Wait(1.5);  // with the follow-ups of the step
     ExpectOnlyRackGone(h, r.nn);
@@ -594,7 +590,7 @@ TEST(PropBookshelf, TheTutorialAndItemOneTakeTheirRack) {
   Lines missing;
   for (const Rack& r : kRacks) {
     SCOPED_TRACE(r.handler);
-    GameHarness h;
+    Harness h;
     if (!Registered(h, r.handler)) {
       missing.push_back(r.handler);
       continue;
@@ -611,7 +607,7 @@ TEST(PropBookshelf, TheTutorialAndItemOneTakeTheirRack) {
 }
 
 TEST(PropScene, ANewGameStartsWithTheFirstLooks) {
-  GameHarness h;
+  Harness h;
   const char* shown[] = {
       "room06Clock01", "room06Map01", "room06Box01", "room06Books01", "room06CapL01", "room06CapR01", "room06Camera01",
       "room06CarryOpen01", "room06Bag01", "cutInAns06PCButton1", "cutInAns06PCButton2", "cutInAns07PCButton1",
@@ -635,7 +631,7 @@ TEST(PropScene, ANewGameStartsWithTheFirstLooks) {
 }
 
 TEST(PropScene, Room06ObjectsAndTheBagArePressedInTheRoom) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   PastTutorial(h);
   h.gm().RoomNo = 6;

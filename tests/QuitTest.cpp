@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "app/Script.h"
 #include "services/SaveService.h"
 
@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The script's `quit` line: the same quit path as the window's close, with fixed frames.
-void Quit(GameHarness& h) {
+void Quit(Harness& h) {
   std::vector<ScriptLine> lines;
   std::string error;
   ASSERT_TRUE(ParseScript("quit\n", "quit.script", lines, error)) << error;
@@ -28,32 +28,32 @@ Lines::const_iterator Find(const Lines& lines, const std::string& end) {
 }
 
 TEST(QuitSave, AFragmentTakenJustBeforeTheQuitIsSavedWithItsChain) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Room02Kakera01");  // the count and its panel follow 0.1 s later
   Quit(h);
   Lines lines = h.Take({"Invoke", "Save", "Log"});
   ASSERT_NE(Find(lines, " Save"), lines.end()) << ::testing::PrintToString(lines);
   EXPECT_LT(Find(lines, "Invoke GameManager.PushButton_Kakera01"), Find(lines, " Save"));
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   EXPECT_EQ(again.gm().KScore, 1);
   EXPECT_TRUE(again.gm().Flog_Kakera01);
 }
 
 TEST(QuitSave, AFriendsTwoSecondChainFinishesBeforeTheSave) {
-  GameHarness h;
+  Harness h;
   h.gm().Flog_Tutorial02 = true;
   h.Settle();
   h.Call("PushButton_Room09CharaB02");
   h.Wait(0.2);
   Quit(h);
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   again.Settle();
   EXPECT_TRUE(again.ActiveSelf("room09Chara02_Wait01")) << "the friend waits for the handshake";
 }
 
 TEST(QuitSave, AChainThatOutlastsTheWaitKeepsTheLastSave) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.gm().KScore = 2;
   ASSERT_TRUE(SaveService::InScene(*h.engine)->SaveProgressNow());
@@ -65,13 +65,13 @@ TEST(QuitSave, AChainThatOutlastsTheWaitKeepsTheLastSave) {
   EXPECT_EQ(Find(lines, " Save"), lines.end());
   EXPECT_NE(Find(lines, "a chain still runs at quit; progress since the last save is not kept"), lines.end())
       << ::testing::PrintToString(lines);
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   EXPECT_EQ(again.gm().KScore, 2);
 }
 
 // The restart deletes the save at its confirmation; a quit before the title must not bring it back.
 TEST(QuitSave, AConfirmedRestartStaysDeleted) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   ASSERT_TRUE(SaveService::InScene(*h.engine)->SaveProgressNow());
   h.Call("PushButton_RestartCheck");
@@ -81,7 +81,7 @@ TEST(QuitSave, AConfirmedRestartStaysDeleted) {
 }
 
 TEST(QuitSave, TheTitleHasNothingToSave) {
-  GameHarness h("TitleScene");
+  Harness h("TitleScene");
   Quit(h);
   EXPECT_EQ(h.Take({"Save"}), Lines{});
   EXPECT_FALSE(std::filesystem::exists(h.SaveDir() / SaveService::kFileName));
@@ -91,7 +91,7 @@ TEST(SaveNotice, AFailedSaveSendsTheNoticeAndTheGamePlaysOn) {
   // A save folder that is a file: no user, root included, can write into it.
   const auto blocked = std::filesystem::temp_directory_path() / ("kakera-blocked-" + std::to_string(::getpid()));
   std::ofstream(blocked) << "not a folder";
-  GameHarness h("GameScene", blocked);
+  Harness h("GameScene", blocked);
   std::vector<std::string> notices;
   h.engine->SetNoticeSink([&](std::string_view text) { notices.emplace_back(text); });
   h.Settle();

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "GameHarness.h"
+#include "Harness.h"
 #include "app/window/Fonts.h"
 #include "app/window/LineBreak.h"
 #include "app/window/TextCheck.h"
@@ -159,7 +159,7 @@ TEST(RenderText, EveryTextOfEverySceneIsReadableAndFitsInEveryLanguage) {
   ASSERT_EQ(check.fontError(), "") << "the text checks need the game's fonts (fonts-noto-cjk, fonts-noto-color-emoji)";
   std::ostringstream problems;
   for (const char* sceneName : {"TitleScene", "GameScene", "EndScene", "PerfectEndScene"}) {
-    kakera::testing::GameHarness h(sceneName);
+    kakera::testing::Harness h(sceneName);
     Engine& engine = *h.engine;
     Localization& loc = Localization::Of(engine);
     loc.Initialize();

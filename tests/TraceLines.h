@@ -80,4 +80,12 @@ inline Lines TakeTrace(std::ostringstream& out, const Ops& ops = {}) {
   return lines;
 }
 
+// Trace lines without their time stamp.
+inline Lines Steps(const Lines& lines) {
+  Lines out;
+  for (const auto& l : lines) out.push_back(l.substr(l.find(' ') + 1));
+  return out;
+}
+inline double At(const std::string& line) { return std::stod(line); }
+
 }  // namespace kakera::testing

@@ -2,9 +2,9 @@
 // state it leaves for this and later visits.
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "Harness.h"
 
-using kakera::testing::GameHarness;
+using kakera::testing::Harness;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 const char* const kIntroParts[] = {"tutorial_BG01",  "tutorial_Book01",     "tutorial_Book02",     "tutorial_Book03",
                                    "tutorial_Book04", "tutorial_Chara01_01", "tutorial_Chara01_02", "tutoSkip01"};
 
-void Tap(GameHarness& h, const std::string& name) {
+void Tap(Harness& h, const std::string& name) {
   auto& scene = h.engine->scene();
   int id = scene.Find(name);
   kakera::Rect r = scene.WorldRect(id);
@@ -22,7 +22,7 @@ void Tap(GameHarness& h, const std::string& name) {
 const std::vector<std::string> kOps = {"Press", "Invoke", "SetShown", "Schedule", "PlaySe", "PlayClip"};
 
 // What both ways out of the introduction leave.
-void ExpectGameOn(GameHarness& h) {
+void ExpectGameOn(Harness& h) {
   auto& g = h.gm();
   EXPECT_TRUE(g.Flog_Tutorial01);
   EXPECT_TRUE(g.Flog_Tutorial02);
@@ -37,7 +37,7 @@ void ExpectGameOn(GameHarness& h) {
 }
 
 TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   EXPECT_FALSE(h.Shown("upperUI"));
   EXPECT_FALSE(h.Shown("moveButtonRoom01"));
@@ -109,7 +109,7 @@ const SkipCase kSkips[] = {
 TEST(Tutorial, TheSkipEndsItFromEveryState) {
   for (const SkipCase& c : kSkips) {
     SCOPED_TRACE(c.state);
-    GameHarness h;
+    Harness h;
     h.Settle();
     for (const auto& [handler, wait] : c.before) {
       h.Call(handler);
@@ -146,7 +146,7 @@ TEST(Tutorial, TheSkipEndsItFromEveryState) {
 // A page that goes before its turn is heard takes its sound with it.
 TEST(Tutorial, ASkipRightAfterAPressSilencesThePageStillTurning) {
   for (const char* before : {"PushButton_Tutorial_Book01", "PushButton_Tutorial_Book03"}) {
-    GameHarness h;
+    Harness h;
     h.Settle();
     if (std::string(before) == "PushButton_Tutorial_Book03") {
       h.Call("PushButton_Tutorial_Book01");
@@ -163,7 +163,7 @@ TEST(Tutorial, ASkipRightAfterAPressSilencesThePageStillTurning) {
 }
 
 TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_Tutorial_Book01");
   h.Wait(1.2);
@@ -182,7 +182,7 @@ TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
 // Children draw above their parent, later siblings above earlier ones: the prompt under the page
 // must come after the opaque backdrop, or it shows only while the backdrop fades.
 TEST(Tutorial, ThePromptToTurnThePageDrawsAboveTheBackdrop) {
-  GameHarness h;
+  Harness h;
   const auto& scene = h.engine->scene();
   std::vector<int> order;
   auto walk = [&](auto&& self, int id) -> void {
@@ -196,13 +196,13 @@ TEST(Tutorial, ThePromptToTurnThePageDrawsAboveTheBackdrop) {
 }
 
 TEST(Tutorial, ALaterVisitStartsInTheGame) {
-  GameHarness h;
+  Harness h;
   h.Settle();
   h.Call("PushButton_TutorialSkip01");
   h.Wait(1.1);
   h.gm().SaveProgressNow();
 
-  GameHarness again("GameScene", h.SaveDir());
+  Harness again("GameScene", h.SaveDir());
   EXPECT_TRUE(again.gm().Flog_Tutorial02);
   EXPECT_FALSE(again.ActiveSelf("tutorial01"));
   EXPECT_FALSE(again.Shown("upperUI"));

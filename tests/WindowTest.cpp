@@ -136,13 +136,13 @@ std::string EscapeIn(const Scene& scene) {
 }
 
 TEST(EscapeInTheGame, TheTutorialTakesItsSkipThenRoomOneTheMenuAndAnOpenCloseUpItsClose) {
-  testing::GameHarness h;
+  testing::Harness h;
   h.Settle();
   ASSERT_EQ(EscapeIn(h.engine->scene()), "tutoSkip01");
   h.engine->Press(h.engine->scene().Find("tutoSkip01"));
   h.Wait(3);
   EXPECT_EQ(EscapeIn(h.engine->scene()), "upperMenuButton01") << "not the closet, nor a prop's Close01";
-  ASSERT_EQ(testing::TapCentre(h, "room01doorR01"), "room01doorR01");
+  ASSERT_EQ(h.Tap("room01doorR01"), "room01doorR01");
   h.Wait(0.5);
   const std::string close = EscapeIn(h.engine->scene());
   ASSERT_TRUE(close.ends_with("_CloseButton")) << close;
