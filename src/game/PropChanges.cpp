@@ -13,21 +13,21 @@ using namespace steps;
 // clang-format off
 
 // Computers: switching on is for good; the entry screens show the dial panels again each visit.
-const Step kPC1[] = {Hide(&G::cutInAns06PCButton1), Show(&G::cutInAns06PC1ON), Show(&G::cutInAns06PCMonitor0), SeObj(5)};
-const Step kPC1Pass1[] = {Show(&G::cutInAns06_Button), SeUI(2)};
-const Step kPC2[] = {Hide(&G::cutInAns06PCButton2), Show(&G::cutInAns06PC2ON), Show(&G::cutInAns06PCMonitor2), SeObj(5)};
-const Step kPC3[] = {Show(&G::cutInAns07PCMonitor0), Hide(&G::cutInAns07PCButton1), Show(&G::cutInAns07PC3ON), SeObj(5)};
-const Step kPC3Pass1[] = {Show(&G::cutInAns07_Button), SeUI(2)};
-const Step kPC4[] = {Hide(&G::cutInAns07PCButton2), Show(&G::cutInAns07PC4ON), Show(&G::cutInAns07PCMonitor2), SeObj(5)};
+const Step kPC1[] = {Hide(&G::cutInAns06PCButton1), Show(&G::cutInAns06PC1ON), Show(&G::cutInAns06PCMonitor0), SeObj(Sfx::PcOn)};
+const Step kPC1Pass1[] = {Show(&G::cutInAns06_Button), SeUI(Ui::View)};
+const Step kPC2[] = {Hide(&G::cutInAns06PCButton2), Show(&G::cutInAns06PC2ON), Show(&G::cutInAns06PCMonitor2), SeObj(Sfx::PcOn)};
+const Step kPC3[] = {Show(&G::cutInAns07PCMonitor0), Hide(&G::cutInAns07PCButton1), Show(&G::cutInAns07PC3ON), SeObj(Sfx::PcOn)};
+const Step kPC3Pass1[] = {Show(&G::cutInAns07_Button), SeUI(Ui::View)};
+const Step kPC4[] = {Hide(&G::cutInAns07PCButton2), Show(&G::cutInAns07PC4ON), Show(&G::cutInAns07PCMonitor2), SeObj(Sfx::PcOn)};
 
-const Step kBag[] = {Hide(&G::room06Bag01), Show(&G::room06Kakera05), SeObj(14)};
+const Step kBag[] = {Hide(&G::room06Bag01), Show(&G::room06Kakera05), SeObj(Sfx::Bag)};
 
 const Step kHint18BoxOpen[] = {Hide(&G::cutInHint18_BoxClose01), Show(&G::cutInHint18_BoxOpen01), Show(&G::cutInHint18_Objects01),
-                               Show(&G::room07Hint18_Obj01), Hide(&G::room07BoxOpen01), SeObj(2)};
-const Step kTopRackGlass[] = {SeObj(2), Hide(&G::cutInEvent05_Glass01), Show(&G::room09Glass01), Set(&G::Flog_Event05)};
-const Step kScoop[] = {Hide(&G::cutInAns26_Scoop01), Show(&G::cutInAns26_Hint27_2), SeUI(17)};
+                               Show(&G::room07Hint18_Obj01), Hide(&G::room07BoxOpen01), SeObj(Sfx::WayOpens)};
+const Step kTopRackGlass[] = {SeObj(Sfx::WayOpens), Hide(&G::cutInEvent05_Glass01), Show(&G::room09Glass01), Set(&G::Flog_Event05)};
+const Step kScoop[] = {Hide(&G::cutInAns26_Scoop01), Show(&G::cutInAns26_Hint27_2), SeUI(Ui::ScoopClick)};
 // The gate, not lock Ans29, uncovers rack 12 of the bookshelf in room 1.
-const Step kGate[] = {Hide(&G::room11Gate01), Show(&G::room11Gate02), Hide(&G::room01BS_Rack12), Hide(&G::cutInUse09_Rack12), SeObj(2)};
+const Step kGate[] = {Hide(&G::room11Gate01), Show(&G::room11Gate02), Hide(&G::room01BS_Rack12), Hide(&G::cutInUse09_Rack12), SeObj(Sfx::WayOpens)};
 
 const StepHandler kSteps[] = {
     {"PushButton_Room02PC1", kPC1},
@@ -45,9 +45,9 @@ const StepHandler kSteps[] = {
 // clang-format on
 
 // A fragment shows again on every press until it is taken; then the press is refused.
-const Step kAirConTaken[] = {Hide(&G::room02Kakera09), SeUI(5)};
-const Step kAirConReveal[] = {SeObj(1), Show(&G::room02Kakera09)};
-const Step kRefuse[] = {SeUI(5)};
+const Step kAirConTaken[] = {Hide(&G::room02Kakera09), SeUI(Ui::Refuse)};
+const Step kAirConReveal[] = {SeObj(Sfx::LidOpens), Show(&G::room02Kakera09)};
+const Step kRefuse[] = {SeUI(Ui::Refuse)};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void RegisterPropChangeHandlers(HandlerRegistry& h) {
     if (g.Flog_Kakera02) return g.Run(kRefuse);
     g.Run(std::initializer_list<Step>{Show(&G::room03Kakera02)});
     g.FireOn(g.Kakera02Drop01, "Kakera02Drop");
-    g.Run(std::initializer_list<Step>{SeObj(10)});
+    g.Run(std::initializer_list<Step>{SeObj(Sfx::FragmentDrops)});
   });
 }
 

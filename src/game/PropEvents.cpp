@@ -14,25 +14,25 @@ using namespace steps;
 // clang-format off
 
 // Room 5: the left box opens freely, the right one after its lock.
-const Step kHint16BoxL[] = {SeObj(13), Hide(&G::cutInHint16_BoxL02), Show(&G::cutInHint16_BoxL02Open), Hide(&G::room05BoxL01),
-                            Show(&G::room05BoxLOpen01), SeObj(2)};
-const Step kBoxL2Off[] = {Clip(&G::AnimLBoxOff), SeObj(13), Set(&G::Flog_Event01_01), After("Room05BoxL2Off", 0.5)};
+const Step kHint16BoxL[] = {SeObj(Sfx::BoxOpens), Hide(&G::cutInHint16_BoxL02), Show(&G::cutInHint16_BoxL02Open), Hide(&G::room05BoxL01),
+                            Show(&G::room05BoxLOpen01), SeObj(Sfx::WayOpens)};
+const Step kBoxL2Off[] = {Clip(&G::AnimLBoxOff), SeObj(Sfx::BoxOpens), Set(&G::Flog_Event01_01), After("Room05BoxL2Off", 0.5)};
 const Step kBoxL2Gone[] = {Hide(&G::room05BoxLOpen02), Show(&G::room05BoxLButton01)};
-const Step kEvent01[] = {SeObj(13), Hide(&G::room05BoxR02), Show(&G::room05BoxROpen02)};
-const Step kBoxR2Off[] = {Clip(&G::AnimRBoxOff), SeObj(13), Set(&G::Flog_Event01_02), After("Room05BoxR2Off", 0.5)};
+const Step kEvent01[] = {SeObj(Sfx::BoxOpens), Hide(&G::room05BoxR02), Show(&G::room05BoxROpen02)};
+const Step kBoxR2Off[] = {Clip(&G::AnimRBoxOff), SeObj(Sfx::BoxOpens), Set(&G::Flog_Event01_02), After("Room05BoxR2Off", 0.5)};
 const Step kBoxR2Gone[] = {Hide(&G::room05BoxROpen02), Show(&G::room05BoxRButton01)};
 
 // Room 6: once all seven objects are changed the suitcase shuts, then stands up with fragment 11.
-const Step kEventEnd[] = {SeUI(6), Hide(&G::room06CarryOpen01), Show(&G::room06CarryClose01), After("EventHint0304", 0.4)};
-const Step kEventHint0304[] = {SeObj(13), Hide(&G::room06CarryClose01), Show(&G::room06CarryStand01)};
+const Step kEventEnd[] = {SeUI(Ui::Chime), Hide(&G::room06CarryOpen01), Show(&G::room06CarryClose01), After("EventHint0304", 0.4)};
+const Step kEventHint0304[] = {SeObj(Sfx::BoxOpens), Hide(&G::room06CarryClose01), Show(&G::room06CarryStand01)};
 
 // The crow moves on at each press; the third drives it off and fragment 16 shows.
-const Step kCrow01[] = {SeObj(28), Hide(&G::room11Crow01), Show(&G::room11Crow01Move01), After("Room11CrowMove01", 0.5)};
-const Step kCrowMove01[] = {SeObj(27), Show(&G::room11Crow02), Hide(&G::room11Crow01Move01)};
-const Step kCrow02[] = {SeObj(28), Hide(&G::room11Crow02), Show(&G::room11Crow02Move01), After("Room11CrowMove02", 0.5)};
-const Step kCrowMove02[] = {SeObj(27), Show(&G::room11Crow03), Hide(&G::room11Crow02Move01)};
-const Step kCrow03[] = {SeObj(27), Clip(&G::AnimCrowOff), After("Room11Crow03Off", 0.5)};
-const Step kCrow03Off[] = {SeObj(28), SeUI(18), Hide(&G::room11Crow03)};
+const Step kCrow01[] = {SeObj(Sfx::CrowCaws), Hide(&G::room11Crow01), Show(&G::room11Crow01Move01), After("Room11CrowMove01", 0.5)};
+const Step kCrowMove01[] = {SeObj(Sfx::CrowHops), Show(&G::room11Crow02), Hide(&G::room11Crow01Move01)};
+const Step kCrow02[] = {SeObj(Sfx::CrowCaws), Hide(&G::room11Crow02), Show(&G::room11Crow02Move01), After("Room11CrowMove02", 0.5)};
+const Step kCrowMove02[] = {SeObj(Sfx::CrowHops), Show(&G::room11Crow03), Hide(&G::room11Crow02Move01)};
+const Step kCrow03[] = {SeObj(Sfx::CrowHops), Clip(&G::AnimCrowOff), After("Room11Crow03Off", 0.5)};
+const Step kCrow03Off[] = {SeObj(Sfx::CrowCaws), SeUI(Ui::StoneClick), Hide(&G::room11Crow03)};
 
 const StepHandler kSteps[] = {
     {"PushButton_Hint16BoxL01", kHint16BoxL},
@@ -78,7 +78,7 @@ void RegisterPropEventHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kSteps);
   for (const EventObject& o : kRoom06Objects)
     h.AddFn<G>(o.handler, [o](G& g) {
-      g.Run(std::initializer_list<Step>{Hide(o.before), Show(o.after), Set(o.changed), After("Room06EventEnd", 0.5), SeUI(3)});
+      g.Run(std::initializer_list<Step>{Hide(o.before), Show(o.after), Set(o.changed), After("Room06EventEnd", 0.5), SeUI(Ui::Close)});
     });
   // Every press checks again, so two presses within 0.5 s may complete the event twice.
   h.AddFn<G>("Room06EventEnd", [](G& g) {
@@ -96,7 +96,7 @@ void RegisterPropEventHandlers(HandlerRegistry& h) {
   for (std::size_t k = 0; k < std::size(kGrass); ++k) {
     const Tuft t = kGrass[k];
     h.AddFn<G>("PushButton_Room10Event09_0" + std::to_string(k + 1),
-               [t](G& g) { g.Run(std::initializer_list<Step>{SeObj(26), Hide(t.grass), Show(t.cut)}); });
+               [t](G& g) { g.Run(std::initializer_list<Step>{SeObj(Sfx::GrassCut), Hide(t.grass), Show(t.cut)}); });
   }
   // Pressed again while flying off, the crow goes off twice; the second time must not put back
   // fragment 16 once it was taken, or its pickup would count twice.
