@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "GameRun.h"
+#include "Harness.h"
 #include "ads/AdMobBanner.h"
 #include "ads/AdMobInterstitial.h"
 #include "ads/AdMobReward.h"
@@ -49,9 +49,9 @@ const char* kBanners =
        {"class": "AdMobBanner2", "bind": {"bannerAdUnitId": "banner-unit", "AdMobBanner2ON": false}})";
 const char* kConsent = R"({"class": "GDPR"}, {"class": "IDFA"})";
 
-GameRun Probe(const std::string& components, EngineOptions o = Options()) {
+Harness Probe(const std::string& components, EngineOptions o = Options()) {
   o.dataDir = ProbeData(components);
-  return GameRun("AdsProbe", o);
+  return Harness("AdsProbe", o);
 }
 
 Lines Keep(const Lines& lines, const std::vector<std::string>& parts) {
@@ -65,7 +65,7 @@ Lines Keep(const Lines& lines, const std::vector<std::string>& parts) {
 // ---- rewarded ----
 
 TEST(RewardedAd, LoadsShowsCountsDownRewardsClosesAndLoadsTheNext) {
-  GameRun r = Probe(kReward);
+  Harness r = Probe(kReward);
   r.WaitUntil(1);
   r.Tap("AskReward");
   r.WaitUntil(7);
@@ -107,10 +107,10 @@ TEST(RewardedAd, EachModeGivesItsLogLinesAndOnlyRewardModeRewards) {
         "1.517 Log info Reward ad loaded"}},
   };
   for (const auto& c : cases) {
-    GameRun r = Probe(kReward, Options("en_US", c.mode));
+    Harness r = Probe(kReward, Options("en_US", c.mode));
     r.WaitUntil(c.askAt);
     r.Tap("AskReward");
-    r.Wait(10);
+    r.RunFor(10);
     Lines all = r.Take();
     EXPECT_EQ(Keep(all, {"Log"}), c.logs) << c.mode;
     EXPECT_FALSE(r.Get<AdMobReward>().rewardHint) << c.mode;
@@ -131,7 +131,7 @@ TEST(RewardedAd, InTheWindowTheAdWaitsForItsCloseButtonAndClosingEarlyEarnsNothi
   for (const auto& c : cases) {
     EngineOptions o = Options();
     o.headless = false;
-    GameRun r = Probe(kReward, o);
+    Harness r = Probe(kReward, o);
     r.WaitUntil(1);
     r.Tap("AskReward");
     r.WaitUntil(c.closeAt);
@@ -141,7 +141,7 @@ TEST(RewardedAd, InTheWindowTheAdWaitsForItsCloseButtonAndClosingEarlyEarnsNothi
       EXPECT_EQ(r.Label("AdCountdown01"), "✓");
     }
     r.Tap("AdClose01");
-    r.Wait(1);
+    r.RunFor(1);
     EXPECT_FALSE(r.Shown("AdScreen01"));
     EXPECT_EQ(r.Get<AdMobReward>().rewardHint, c.rewarded);
     Lines logs = Keep(r.Take({"Log", "Ad"}), {"closed", "close "});
@@ -157,7 +157,7 @@ TEST(AdRequests, KeywordsFollowTheSystemLanguage) {
   } cases[] = {{"ja_JP.UTF-8", "ゲーム|モバイルゲーム"}, {"ja", "ゲーム|モバイルゲーム"}, {"en_US", "game|mobile games"},
                {"de_DE", "game|mobile games"}, {"zh_TW", "game|mobile games"}, {"", "game|mobile games"}};
   for (const auto& c : cases) {
-    GameRun r = Probe(std::string(kReward) + "," + kBanners + "," + kInterstitial, Options(c.tag));
+    Harness r = Probe(std::string(kReward) + "," + kBanners + "," + kInterstitial, Options(c.tag));
     Lines loads = Keep(r.Take({"Ad"}), {" load "});
     ASSERT_EQ(loads.size(), 3u) << c.tag;
     for (const auto& l : loads) EXPECT_NE(l.find(std::string("keywords=") + c.keywords), std::string::npos) << l;
@@ -167,7 +167,7 @@ TEST(AdRequests, KeywordsFollowTheSystemLanguage) {
 // ---- interstitial ----
 
 TEST(Interstitial, TheFlagGatesShowingAndTheNotLoadedLine) {
-  GameRun r = Probe(kInterstitial);
+  Harness r = Probe(kInterstitial);
   auto& ad = r.Get<AdMobInterstitial>();
   ad.AdMobInterstitialON = false;
   r.Call("AdMobInterstitial", "ShowAdMobInterstitial");
@@ -194,10 +194,10 @@ TEST(Interstitial, EndShowsItTwoSecondsLaterAndEachModeLogsAsWritten) {
         "3.517 Log info Interstitial ad loaded"}},
   };
   for (const auto& c : cases) {
-    GameRun r = Probe(kInterstitial, Options("en_US", c.mode));
+    Harness r = Probe(kInterstitial, Options("en_US", c.mode));
     r.WaitUntil(1);
     r.Call("AdMobInterstitial", "ShowAdMobInterstitial_END");
-    r.Wait(9);
+    r.RunFor(9);
     Lines all = r.Take();
     EXPECT_EQ(Keep(all, {"Log"}), c.logs) << c.mode;
     EXPECT_EQ(Keep(all, {"Schedule AdMobInterstitial", "Invoke AdMobInterstitial"}),
@@ -208,17 +208,17 @@ TEST(Interstitial, EndShowsItTwoSecondsLaterAndEachModeLogsAsWritten) {
 }
 
 TEST(Interstitial, AnAdShownAsTheEndingLeavesStaysOverTheTitleUntilItCloses) {
-  GameRun r("EndScene", Options());
+  Harness r("EndScene", Options());
   r.WaitUntil(6);
   r.Tap("ending_ContinueButton01");
-  r.Wait(2.1);
+  r.RunFor(2.1);
   EXPECT_EQ(r.scene().name, "EndScene");
   EXPECT_TRUE(r.Shown("AdScreen01")) << "over the closing cover";
-  r.Wait(0.5);
+  r.RunFor(0.5);
   ASSERT_EQ(r.scene().name, "TitleScene");
   EXPECT_TRUE(r.Shown("AdScreen01")) << "the title's placeholder takes the running ad over";
   r.Take();
-  r.Wait(5);
+  r.RunFor(5);
   EXPECT_FALSE(r.Shown("AdScreen01"));
   Lines lines = r.Take({"Ad", "Log"});
   EXPECT_EQ(Keep(lines, {"interstitial"}).size(), 1u) << "closed, and the event finds no owner";
@@ -228,8 +228,8 @@ TEST(Interstitial, AnAdShownAsTheEndingLeavesStaysOverTheTitleUntilItCloses) {
 // ---- banners ----
 
 TEST(Banners, TheStartFlagRequestsTheButtonsOnlyFlipItAndOneBannerPerPlacement) {
-  GameRun r = Probe(kBanners);
-  r.Wait(0.6);
+  Harness r = Probe(kBanners);
+  r.RunFor(0.6);
   auto& ads = AdService::Of(*r.engine);
   auto& top = r.Get<AdMobBanner1>();
   EXPECT_TRUE(r.Shown("AdBannerTop01"));
@@ -248,7 +248,7 @@ TEST(Banners, TheStartFlagRequestsTheButtonsOnlyFlipItAndOneBannerPerPlacement) 
 
   r.Call("AdMobBanner1", "Banner1Start");
   r.Call("AdMobBanner1", "Banner1Start");
-  r.Wait(0.6);
+  r.RunFor(0.6);
   EXPECT_EQ(ads.BannersOnScreen(AdPosition::Top), 1);
   Lines lines = Keep(r.Take({"Ad", "Log"}), {"banner", "バナー"});
   EXPECT_EQ(Keep(lines, {"destroy", "make", "loaded", "バナー"}),
@@ -259,14 +259,14 @@ TEST(Banners, TheStartFlagRequestsTheButtonsOnlyFlipItAndOneBannerPerPlacement) 
   r.Call("AdMobBanner1", "Banner1Destroy");
   EXPECT_FALSE(r.Shown("AdBannerTop01"));
   r.Call("AdMobBanner2", "Banner2Start");
-  r.Wait(0.6);
+  r.RunFor(0.6);
   EXPECT_TRUE(r.Shown("AdBannerBottom01"));
   EXPECT_EQ(ads.BannersOnScreen(AdPosition::Top), 0);
 }
 
 TEST(Banners, AFailedLoadIsLoggedWithTheErrorAndNotRetried) {
-  GameRun r = Probe(kBanners, Options("en_US", "nofill"));
-  r.Wait(5);
+  Harness r = Probe(kBanners, Options("en_US", "nofill"));
+  r.RunFor(5);
   Lines lines = r.Take({"Ad", "Log"});
   EXPECT_EQ(Keep(lines, {"Log"}), Lines{"0.500 Log info バナー読み込み失敗No fill (code 3)"});
   EXPECT_EQ(Keep(lines, {" load "}).size(), 1u);
@@ -308,8 +308,8 @@ TEST(Consent, EachRegionAndAnswerRunsItsCourse) {
        false, ""},
   };
   for (const auto& c : cases) {
-    GameRun r = Probe(kConsent, Options("en_US", "reward", c.mode));
-    r.Wait(3);
+    Harness r = Probe(kConsent, Options("en_US", "reward", c.mode));
+    r.RunFor(3);
     Lines events;
     for (const auto& l : r.Take({"Consent"})) events.push_back(l.substr(l.find("Consent ") + 8));
     EXPECT_EQ(events, c.events) << c.mode;
@@ -330,25 +330,25 @@ TEST(Consent, TheFormWaitsForItsButtonsAndTheAnswerIsKeptForTheNextRun) {
   EngineOptions o = Options("en_US", "reward", "eea");
   o.saveDir = saveDir;
   {
-    GameRun r = Probe(kConsent, o);
-    r.Wait(5);
+    Harness r = Probe(kConsent, o);
+    r.RunFor(5);
     EXPECT_TRUE(r.Shown("ConsentForm01"));
     EXPECT_FALSE(AdService::Of(*r.engine).eventsOnMainThread());
     r.Tap("ConsentDecline01");
-    r.Wait(0.1);
+    r.RunFor(0.1);
     EXPECT_FALSE(r.Shown("ConsentForm01"));
     EXPECT_TRUE(AdService::Of(*r.engine).eventsOnMainThread());
   }
-  GameRun again = Probe(kConsent, o);
-  again.Wait(3);
+  Harness again = Probe(kConsent, o);
+  again.RunFor(3);
   EXPECT_FALSE(again.Shown("ConsentForm01"));
   EXPECT_EQ(ConsentService::Of(*again.engine).status(), ConsentStatus::Obtained);
   EXPECT_TRUE(AdService::Of(*again.engine).eventsOnMainThread());
 
   // Unreadable answers are reported and asked for again.
   WriteFile(saveDir / "Consent.json", "{not json");
-  GameRun third = Probe(kConsent, o);
-  third.Wait(1);
+  Harness third = Probe(kConsent, o);
+  third.RunFor(1);
   EXPECT_TRUE(third.Shown("ConsentForm01"));
   EXPECT_EQ(Keep(third.Take({"Log"}), {"unreadable"}).size(), 1u);
 }
@@ -363,8 +363,8 @@ TEST(Consent, APlantedTempLinkIsNeverWrittenThrough) {
   EngineOptions o = Options("en_US", "reward", "eea:accept");
   o.saveDir = saveDir;
   {
-    GameRun r = Probe(kConsent, o);
-    r.Wait(3);
+    Harness r = Probe(kConsent, o);
+    r.RunFor(3);
     EXPECT_EQ(Keep(r.Take({"Consent"}), {"stored"}).size(), 1u);
   }
   std::ifstream in(victim);
@@ -372,8 +372,8 @@ TEST(Consent, APlantedTempLinkIsNeverWrittenThrough) {
   EXPECT_EQ(fs::read_symlink(planted), victim);
   EXPECT_FALSE(fs::is_symlink(fs::symlink_status(saveDir / "Consent.json")));
   o.consentMode = "eea";  // no answer of its own: only the kept one can close the form
-  GameRun again = Probe(kConsent, o);
-  again.Wait(3);
+  Harness again = Probe(kConsent, o);
+  again.RunFor(3);
   EXPECT_EQ(ConsentService::Of(*again.engine).status(), ConsentStatus::Obtained);
 }
 
@@ -388,16 +388,16 @@ TEST(Consent, TheFormOnRequestShowsEvenWhereNotRequiredAndLogsItsErrors) {
       {"other:showfail", false, {"2.200 Log info error showError = The consent form could not be shown (code 3)"}},
   };
   for (const auto& c : cases) {
-    GameRun r = Probe(kConsent, Options("en_US", "reward", c.mode));
+    Harness r = Probe(kConsent, Options("en_US", "reward", c.mode));
     r.WaitUntil(2);
     r.Take();
     r.Call("GDPR", "LoadAndShowConsentForm");
-    r.Wait(1);
+    r.RunFor(1);
     EXPECT_EQ(r.Shown("ConsentForm01"), c.shown) << c.mode;
     EXPECT_EQ(Keep(r.Take({"Log"}), {"Log"}), c.logs) << c.mode;
     if (c.shown) {
       r.Tap("ConsentAccept01");
-      r.Wait(0.1);
+      r.RunFor(0.1);
       EXPECT_FALSE(r.Shown("ConsentForm01"));
       EXPECT_TRUE(std::filesystem::exists(r.engine->options().saveDir / "Consent.json"));
     }

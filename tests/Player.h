@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "GameRun.h"
+#include "Harness.h"
 #include "app/Script.h"
 #include "services/SaveService.h"
 
@@ -279,7 +279,7 @@ class Player {
     return flags;
   }
 
-  GameRun run_;
+  Harness run_;
   std::vector<std::string> groups_;
 };
 

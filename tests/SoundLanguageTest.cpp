@@ -2,7 +2,7 @@
 // the buttons, and the localisation data that the scenes' labels rely on.
 #include <gtest/gtest.h>
 
-#include "GameRun.h"
+#include "Harness.h"
 #include "engine/Errors.h"
 #include "engine/FieldAccess.h"
 #include "services/Localization.h"
@@ -17,7 +17,7 @@ using Lang = LanguageSwitcher::Language;
 // ---- sound ----
 
 TEST(SoundSwitches, EachPlaysItsClickThenLogsThenSwapsTheLooksThenSetsTheMixer) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   r.WaitUntil(8);
   r.Take();
   const struct {
@@ -55,18 +55,18 @@ TEST(SoundSwitches, NothingIsRememberedAndNothingIsResetByAScene) {
   EngineOptions o = Options();
   o.saveDir = saveDir;
   {
-    GameRun r("TitleScene", o);
+    Harness r("TitleScene", o);
     r.WaitUntil(8);
     r.Tap("Button_BGM_ON01");
     // Within the run the mixer keeps the press, while a newly loaded title shows its looks as
     // authored: a scene start sets neither.
     r.engine->LoadScene("TitleScene");
-    r.Wait(0.1);
+    r.RunFor(0.1);
     EXPECT_EQ(r.engine->mixer().at("BGMVol"), -80);
     EXPECT_TRUE(r.scene().nodes[r.Id("Button_BGM_ON01")].activeSelf);
     EXPECT_FALSE(r.scene().nodes[r.Id("Button_BGM_OFF01")].activeSelf);
   }
-  GameRun again("TitleScene", o);
+  Harness again("TitleScene", o);
   EXPECT_EQ(again.engine->mixer().at("BGMVol"), 0) << "a new run starts from the authored mixer";
   EXPECT_TRUE(again.scene().nodes[again.Id("Button_BGM_ON01")].activeSelf);
 }
@@ -79,7 +79,7 @@ TEST(SoundOneShots, EachHandlerPlaysItsSlotsAndCharaSound03StartsTwoAtOnce) {
       "SE_End": ["e0", "e1", "e2"], "SE_UI": ["ui0"]}}]}]})");
   EngineOptions o = Options();
   o.dataDir = data;
-  GameRun r("SoundProbe", o);
+  Harness r("SoundProbe", o);
   r.Take();
   const struct {
     const char* handler;
@@ -122,30 +122,30 @@ TEST(SoundOneShots, AnAppearancesSoundPlaysWhenShownButNotWhenASaveBringsItBack)
   auto saveDir = FreshDir("appear");
   EngineOptions o = Options();
   o.saveDir = saveDir;
-  auto sounds = [](GameRun& r) {
+  auto sounds = [](Harness& r) {
     Lines out;
     for (const auto& l : r.Take({"Invoke"}))
       if (l.find("SoundManager.") != std::string::npos) out.push_back(l);
     return out;
   };
   {
-    GameRun r("GameScene", o);
-    r.Wait(1.6);
+    Harness r("GameScene", o);
+    r.RunFor(1.6);
     r.Take();
-    r.engine->SetShown(SceneObject{r.Id("room09Plant03")}, true);
-    r.Wait(0.5);
+    r.SetShown("room09Plant03", true);
+    r.RunFor(0.5);
     EXPECT_EQ(sounds(r), (Lines{"1.800 Invoke SoundManager.Room09_DrinkWater01"}));
     r.Get<GameManager>().SaveProgressNow();
   }
-  GameRun again("GameScene", o);
+  Harness again("GameScene", o);
   EXPECT_TRUE(again.scene().nodes[again.Id("room09Plant03")].activeSelf);
-  again.Wait(2);
+  again.RunFor(2);
   EXPECT_TRUE(sounds(again).empty());
 }
 
 // ---- language ----
 
-std::string Current(GameRun& r) { return Localization::Of(*r.engine).CurrentLanguage(); }
+std::string Current(Harness& r) { return Localization::Of(*r.engine).CurrentLanguage(); }
 
 TEST(LanguageFromTheSystem, EveryLocaleTagMapsAsTheTableSays) {
   const struct {
@@ -170,7 +170,7 @@ TEST(LanguageFromTheSystem, EveryLocaleTagMapsAsTheTableSays) {
       {"", "English", Lang::ENG, ""},
   };
   for (const auto& c : cases) {
-    GameRun r("TitleScene", Options(c.tag));
+    Harness r("TitleScene", Options(c.tag));
     EXPECT_EQ(Current(r), c.language) << c.tag;
     EXPECT_EQ(r.Get<LanguageSwitcher>().current(), c.value) << c.tag;
     Lines want{"0.000 Language " + std::string(c.language)};
@@ -180,7 +180,7 @@ TEST(LanguageFromTheSystem, EveryLocaleTagMapsAsTheTableSays) {
 }
 
 TEST(LanguageButtons, SwitchThenLogAndTheSameLanguageAgainChangesNothing) {
-  GameRun r("TitleScene", Options("ja_JP"));
+  Harness r("TitleScene", Options("ja_JP"));
   r.WaitUntil(8);
   r.Take();
   const struct {
@@ -209,10 +209,10 @@ TEST(LanguageButtons, SwitchThenLogAndTheSameLanguageAgainChangesNothing) {
 }
 
 TEST(LanguagePerFrame, OtherChangesLastOneFrameAndTheRepeatedCallIsFree) {
-  GameRun r("TitleScene", Options("ko_KR"));
-  r.Wait(0.5);
+  Harness r("TitleScene", Options("ko_KR"));
+  r.RunFor(0.5);
   r.Take();
-  r.Wait(1);
+  r.RunFor(1);
   EXPECT_EQ(r.Take({"Language", "SetLabel"}), Lines{}) << "a second of frames re-sets the same language for free";
   Localization::Of(*r.engine).SetCurrentLanguage("Spanish");
   EXPECT_EQ(Current(r), "Spanish");
@@ -249,11 +249,11 @@ TEST(LanguageButtons, ALanguageTheDataLacksIsRecordedButLeavesTheTextsAlone) {
   for (const auto& c : cases) {
     EngineOptions o = Options("ja_JP");
     o.dataDir = TitleWithLocales(c.files);
-    GameRun r("TitleScene", o);
+    Harness r("TitleScene", o);
     r.WaitUntil(8);
     r.Take();
     r.Tap("TitleLanguageRUS01");
-    r.Wait(0.5);
+    r.RunFor(0.5);
     EXPECT_EQ(r.Take({"Language", "Log", "SetLabel"}), Lines{"8.000 Log info ロシア語選択"}) << c.why;
     EXPECT_EQ(r.Get<LanguageSwitcher>().current(), Lang::RUS) << c.why;
     EXPECT_EQ(Current(r), "Japanese") << c.why;
@@ -262,10 +262,10 @@ TEST(LanguageButtons, ALanguageTheDataLacksIsRecordedButLeavesTheTextsAlone) {
 }
 
 TEST(LanguageAcrossScenes, TheChoiceSurvivesAndTheGamesLanguagePageReachesIt) {
-  GameRun r("TitleScene", Options("ja_JP"));
+  Harness r("TitleScene", Options("ja_JP"));
   r.WaitUntil(8);
   r.Tap("TitleStartButton01");
-  r.Wait(1.6);
+  r.RunFor(1.6);
   ASSERT_EQ(r.scene().name, "GameScene");
   ASSERT_NE(r.scene().FindComponent("LanguageSwitcher"), nullptr);
   r.Take();
@@ -275,7 +275,7 @@ TEST(LanguageAcrossScenes, TheChoiceSurvivesAndTheGamesLanguagePageReachesIt) {
   // Back at the title (a second copy of the switcher comes with it): the choice holds, the
   // title is labelled in it, and nothing flips between languages from frame to frame.
   r.engine->LoadScene("TitleScene");
-  r.Wait(2);
+  r.RunFor(2);
   ASSERT_EQ(r.scene().name, "TitleScene");
   EXPECT_EQ(Current(r), "Korean");
   EXPECT_EQ(r.Label("TitleStartButton01"), "시작");
@@ -286,7 +286,7 @@ TEST(LanguageAcrossScenes, TheChoiceSurvivesAndTheGamesLanguagePageReachesIt) {
       << lines.size() << " lines, first: " << (lines.empty() ? "" : lines[0]);
   r.WaitUntil(8);
   r.Tap("TitleLanguageENG01");
-  r.Wait(1);
+  r.RunFor(1);
   EXPECT_EQ(Current(r), "English");
   EXPECT_EQ(r.Take({"Language"}), Lines{"8.000 Language English"});
   auto dump = StateDump(*r.engine);
@@ -297,7 +297,7 @@ TEST(LanguageAcrossScenes, TheChoiceSurvivesAndTheGamesLanguagePageReachesIt) {
 // ---- localisation data ----
 
 TEST(Localization, LanguageNamesMatchWithOrWithoutARegion) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   Localization& loc = Localization::Of(*r.engine);
   const struct {
     const char* name;
@@ -309,7 +309,7 @@ TEST(Localization, LanguageNamesMatchWithOrWithoutARegion) {
 }
 
 TEST(Localization, EveryLocalisedLabelOfTheScenesHasATextInEveryLanguageAndStartsInEnglish) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   Localization& loc = Localization::Of(*r.engine);
   ASSERT_EQ(loc.Languages().size(), 7u);
   const LocaleLanguage* english = nullptr;

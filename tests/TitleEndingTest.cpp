@@ -3,7 +3,7 @@
 // play them.
 #include <gtest/gtest.h>
 
-#include "GameRun.h"
+#include "Harness.h"
 #include "app/Headless.h"
 #include "services/SaveService.h"
 
@@ -31,8 +31,8 @@ int Count(const Lines& lines, const std::string& what) {
 // ---- title ----
 
 TEST(Title, LoadingOffAtSixLogoAndFirstHouseAtEightThenTheTwentyEightSecondCycle) {
-  GameRun r("TitleScene", Options());
-  r.Wait(36.5);
+  Harness r("TitleScene", Options());
+  r.RunFor(36.5);
   EXPECT_EQ(Only(r.Take({"SetShown", "Schedule"}), {"SetShown Loading", "SetShown Title", "Schedule TitleManager"}),
             (Lines{"0.000 Schedule TitleManager.LoadingOff 6", "0.000 Schedule TitleManager.TitleON 8",
                    "6.000 SetShown LoadingBG01 false", "6.000 SetShown LoadingMark01 false",
@@ -51,7 +51,7 @@ TEST(Title, LoadingOffAtSixLogoAndFirstHouseAtEightThenTheTwentyEightSecondCycle
 }
 
 TEST(Title, ExactlyOneHouseViewAtEveryMomentOfTheCycle) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   const struct {
     double at;
     int view;  // 0: none yet
@@ -65,7 +65,7 @@ TEST(Title, ExactlyOneHouseViewAtEveryMomentOfTheCycle) {
 }
 
 TEST(Title, StartCanBePressedFromEightSecondsAndLoadsTheGameOneAndAHalfSecondsLater) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   r.WaitUntil(7.9);
   EXPECT_FALSE(r.Shown("TitleStartButton01"));
   r.Tap("TitleStartButton01");
@@ -73,7 +73,7 @@ TEST(Title, StartCanBePressedFromEightSecondsAndLoadsTheGameOneAndAHalfSecondsLa
   r.WaitUntil(8);
   r.Take();
   r.Tap("TitleStartButton01");
-  r.Wait(1.5);
+  r.RunFor(1.5);
   EXPECT_EQ(Only(r.Take({"Press", "SetShown", "Schedule", "Invoke", "LoadScene", "SceneStart"}),
                  {"Press", "TitleWhiteOut01", "TitleManager.LoadGameScene", "LoadScene", "SceneStart"}),
             (Lines{"8.000 Press TitleStartButton01", "8.000 SetShown TitleWhiteOut01 true",
@@ -83,20 +83,20 @@ TEST(Title, StartCanBePressedFromEightSecondsAndLoadsTheGameOneAndAHalfSecondsLa
 }
 
 TEST(Title, TheMakersJingleGoesWithTheLogoWithoutATap) {
-  GameRun r("TitleScene", Options());
-  r.Wait(10);
+  Harness r("TitleScene", Options());
+  r.RunFor(10);
   EXPECT_EQ(Only(r.Take({"Invoke", "PlaySe"}), {"SoundManager", "SE_Title"}),
             (Lines{"0.500 Invoke SoundManager.TarvinLogo01", "0.500 PlaySe SE_Title[0] logo_chime"}));
 }
 
 TEST(Title, TwoStartPressesWithinTheWaitLoadTheGameOnce) {
-  GameRun r("TitleScene", Options());
+  Harness r("TitleScene", Options());
   r.WaitUntil(8);
   int start = r.Id("TitleStartButton01");
   r.engine->Press(start);
-  r.Wait(1.0);
+  r.RunFor(1.0);
   r.engine->Press(start);  // no hit-testing: the white cover would take a real second tap
-  r.Wait(3.0);
+  r.RunFor(3.0);
   Lines lines = r.Take({"LoadScene", "SceneStart", "Invoke"});
   EXPECT_EQ(Count(lines, "LoadScene GameScene"), 1);
   EXPECT_EQ(Count(lines, "SceneStart GameScene"), 1);
@@ -137,18 +137,18 @@ TEST(Ending, EachLineAndFireworkSoundsAsItAppears) {
         "4.017 PlaySe SE_End[1] firework_thump"}},
   };
   for (const auto& c : cases) {
-    GameRun r(c.scene, Options());
-    r.Wait(8);
+    Harness r(c.scene, Options());
+    r.RunFor(8);
     EXPECT_EQ(r.Take({"PlaySe"}), c.sounds) << c.scene;
   }
 }
 
 TEST(Ending, LinesFireworksAndButtonsAppearOnTime) {
   for (const auto& c : kEndings) {
-    GameRun r(c.scene, Options());
+    Harness r(c.scene, Options());
     EXPECT_TRUE(r.Shown("ending_whiteIn")) << c.scene;
     EXPECT_TRUE(r.Shown("ending_RestartButton01")) << c.scene << ": shown from the start, never driven";
-    r.Wait(8);
+    r.RunFor(8);
     EXPECT_EQ(Only(r.Take({"SetShown"}), {"SetShown ending", "SetShown fireworks"}), c.timeline) << c.scene;
   }
 }
@@ -156,16 +156,16 @@ TEST(Ending, LinesFireworksAndButtonsAppearOnTime) {
 // A game scene with a save taken at the climb in room 9: the climb button shown for good.
 std::filesystem::path SaveAtTheClimb() {
   auto saveDir = FreshDir("climb");
-  GameRun game("GameScene", [&] {
+  Harness game("GameScene", [&] {
     EngineOptions o = Options();
     o.saveDir = saveDir;
     return o;
   }());
-  game.Wait(1.6);
+  game.RunFor(1.6);
   auto& gm = game.Get<GameManager>();
   gm.KScore = 12;
   gm.Flog_Room09 = true;
-  game.engine->SetShown(SceneObject{game.Id("moveButtonRoom09_Goal")}, true);
+  game.SetShown("moveButtonRoom09_Goal", true);
   gm.SaveProgressNow();
   return saveDir;
 }
@@ -174,20 +174,20 @@ TEST(Ending, ContinueKeepsTheSaveAndTheNextGameResumesWithTheClimbButton) {
   for (const auto& c : kEndings) {
     EngineOptions o = Options();
     o.saveDir = SaveAtTheClimb();
-    GameRun r(c.scene, o);
-    r.Wait(6);
+    Harness r(c.scene, o);
+    r.RunFor(6);
     r.Take();
     r.Tap("ending_ContinueButton01");
     EXPECT_EQ(Only(r.Take(), {"PlaySe", "SetShown ending_fainalOut", "Schedule " + std::string(c.manager)}),
               (Lines{"6.000 PlaySe SE_End[0] end_button_click", "6.000 SetShown ending_fainalOut true",
                      "6.000 Schedule " + std::string(c.manager) + ".LoadTitleScene2 2.5"}))
         << c.scene;
-    r.Wait(2.5);
+    r.RunFor(2.5);
     EXPECT_EQ(r.scene().name, "TitleScene") << c.scene;
     EXPECT_TRUE(std::filesystem::exists(o.saveDir / "AutoSave.es3"));
     r.WaitUntil(8);
     r.Tap("TitleStartButton01");
-    r.Wait(1.6);
+    r.RunFor(1.6);
     ASSERT_EQ(r.scene().name, "GameScene");
     auto& gm = r.Get<GameManager>();
     EXPECT_EQ(gm.KScore, 12);
@@ -201,8 +201,8 @@ TEST(Ending, RestartDeletesTheSaveAtThePressAndTheNextGameIsFresh) {
   for (const auto& c : kEndings) {
     EngineOptions o = Options();
     o.saveDir = SaveAtTheClimb();
-    GameRun r(c.scene, o);
-    r.Wait(2);  // the restart button is there before the others
+    Harness r(c.scene, o);
+    r.RunFor(2);  // the restart button is there before the others
     r.Take();
     r.Tap("ending_RestartButton01");
     EXPECT_FALSE(std::filesystem::exists(o.saveDir / "AutoSave.es3")) << c.scene << ": gone at the press";
@@ -211,13 +211,13 @@ TEST(Ending, RestartDeletesTheSaveAtThePressAndTheNextGameIsFresh) {
                      "2.000 DeleteSave", "2.000 SetShown ending_fainalOut true",
                      "2.000 Schedule " + std::string(c.manager) + ".LoadTitleScene 3"}))
         << c.scene;
-    r.Wait(2.9);
+    r.RunFor(2.9);
     EXPECT_EQ(r.scene().name, c.scene);
-    r.Wait(0.1);
+    r.RunFor(0.1);
     EXPECT_EQ(r.scene().name, "TitleScene");
     r.WaitUntil(8);
     r.Tap("TitleStartButton01");
-    r.Wait(1.6);
+    r.RunFor(1.6);
     ASSERT_EQ(r.scene().name, "GameScene");
     EXPECT_EQ(r.Get<GameManager>().KScore, 0);
     EXPECT_FALSE(r.scene().nodes[r.Id("moveButtonRoom09_Goal")].activeSelf);
@@ -226,13 +226,13 @@ TEST(Ending, RestartDeletesTheSaveAtThePressAndTheNextGameIsFresh) {
 
 TEST(Ending, ASecondPressDuringTheWaitLoadsTheTitleOnce) {
   for (const char* button : {"ending_ContinueButton01", "ending_RestartButton01"}) {
-    GameRun r("EndScene", Options());
-    r.Wait(6);
+    Harness r("EndScene", Options());
+    r.RunFor(6);
     int id = r.Id(button);
     r.engine->Press(id);
-    r.Wait(1);
+    r.RunFor(1);
     r.engine->Press(id);  // under the closing cover; pressed without hit-testing
-    r.Wait(4);
+    r.RunFor(4);
     Lines lines = r.Take({"LoadScene", "SceneStart"});
     EXPECT_EQ(Count(lines, "LoadScene TitleScene"), 1) << button;
     EXPECT_EQ(Count(lines, "SceneStart TitleScene"), 1) << button;
@@ -241,10 +241,10 @@ TEST(Ending, ASecondPressDuringTheWaitLoadsTheTitleOnce) {
 
 // One store page: the menu's "Rate" and both endings' "Rate the game" open the same address.
 TEST(StorePage, TheMenusRateAndBothEndingsRateOpenOneAddress) {
-  GameRun game("GameScene", Options());
-  game.Wait(1.6);
+  Harness game("GameScene", Options());
+  game.RunFor(1.6);
   game.Call("GameManager", "PushButton_TutorialSkip01");
-  game.Wait(1.1);
+  game.RunFor(1.1);
   game.Tap("upperMenuButton01");
   game.Take();
   game.Tap("settingReviewButton01");
@@ -253,11 +253,11 @@ TEST(StorePage, TheMenusRateAndBothEndingsRateOpenOneAddress) {
   const std::string url = menu[0].substr(menu[0].find("OpenUrl ") + 8);
   EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
   for (const auto& c : kEndings) {
-    GameRun r(c.scene, Options());
-    r.Wait(6);
+    Harness r(c.scene, Options());
+    r.RunFor(6);
     r.Take();
     r.Tap("ending_ReviewButton01");
-    r.Wait(5);
+    r.RunFor(5);
     EXPECT_EQ(Only(r.Take(), {"PlaySe", "OpenUrl", "LoadScene"}),
               (Lines{"6.000 PlaySe SE_End[0] end_button_click", "6.000 OpenUrl " + url}))
         << c.scene << ": the review opens the menu's address and the scene stays";

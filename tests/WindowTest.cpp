@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRun.h"
+#include "Harness.h"
 #include "app/window/EscapeKey.h"
 #include "app/window/Hover.h"
 #include "app/window/Icon.h"
@@ -159,12 +159,12 @@ TEST(EscapeInTheGame, ThePrivacyFormTakesItsDismissAndTheTitleAloneNothing) {
   o.dataDir = "data";
   o.saveDir = ".";
   o.consentMode = "eea";
-  testing::GameRun title("TitleScene", o);
-  title.Wait(9);
+  testing::Harness title("TitleScene", o);
+  title.RunFor(9);
   ASSERT_TRUE(title.Shown("ConsentForm01"));
   EXPECT_EQ(EscapeIn(title.scene()), "ConsentDismiss01");
   title.Tap("ConsentDismiss01");
-  title.Wait(0.5);
+  title.RunFor(0.5);
   ASSERT_FALSE(title.Shown("ConsentForm01"));
   EXPECT_EQ(EscapeIn(title.scene()), "none") << "the title has no menu";
 }
