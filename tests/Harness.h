@@ -61,6 +61,8 @@ struct Setup {
   bool keepErrors = false;  // error log lines go to `errors`, the rest nowhere
 
   static Setup Fixtures(std::string start = "FixtureA") { return {std::move(start), true, {}, false}; }
+  // The long-running player's: the title first, a machine's options, errors kept for its checks.
+  static Setup Player(std::string start = "TitleScene") { return {std::move(start), false, Options(), true}; }
 };
 
 class Harness {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "Player.h"
+#include "Play.h"
 
 namespace kakera::testing {
 namespace {
@@ -21,9 +21,9 @@ struct SoakCounts {
 // the game is far on.
 std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& counts,
                  const std::vector<ScriptLine>& prefix = {}) {
-  Player p;
+  Harness p(Setup::Player());
   for (const ScriptLine& l : prefix)
-    if (std::string e = p.Line(Text(l)); !e.empty()) return "seed " + std::to_string(seed) + ": " + e;
+    if (std::string e = p.Script(Text(l)); !e.empty()) return "seed " + std::to_string(seed) + ": " + e;
   std::mt19937 rng(seed);
   std::deque<std::string> recent;
   auto note = [&](std::string what) {
@@ -38,21 +38,21 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
   };
   for (int step = 1; step <= steps; ++step) {
     try {
-      p.RandomStep(rng, note);
-      std::string trace = p.TakeTrace();
+      if (RandomStep(p, rng, note)) ++counts.taps;
+      std::string trace = p.TakeJson();
       if (trace.find("\"op\":\"SceneStart\"") != std::string::npos) ++counts.scenes;
       if (trace.find("\"op\":\"Save\"") != std::string::npos) {
         std::string error;
-        if (!p.ReadSave(error)) return fail(step, "the game's save: " + error);
+        if (!ReadSave(p, error)) return fail(step, "the game's save: " + error);
         ++counts.saves;
       }
-      if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+      if (std::string e = Invariants(p); !e.empty()) return fail(step, e);
       if (p.InGame()) counts.bestScore = std::max(counts.bestScore, p.gm().KScore);
       if (roundTripEvery > 0 && step % roundTripEvery == 0 && p.InGame()) {
         note("save, title, continue");
         bool left = false;
-        if (std::string e = p.RoundTrip(left); !e.empty()) return fail(step, e);
-        const std::string tripTrace = p.TakeTrace();
+        if (std::string e = RoundTrip(p, left); !e.empty()) return fail(step, e);
+        const std::string tripTrace = p.TakeJson();
         if (left) {
           // A confirmed restart deletes the save on its way to the title.
           ++counts.leftFirst;
@@ -62,14 +62,13 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
           ++counts.roundTrips;
           ++counts.saves;
         }
-        if (std::string e = p.Invariants(); !e.empty()) return fail(step, e);
+        if (std::string e = Invariants(p); !e.empty()) return fail(step, e);
       }
     } catch (const std::exception& e) {
       return fail(step, std::string("exception: ") + e.what());
     }
     ++counts.steps;
   }
-  counts.taps += p.taps;
   return {};
 }
 

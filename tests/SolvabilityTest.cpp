@@ -15,7 +15,7 @@
 #include <set>
 #include <tuple>
 
-#include "Player.h"
+#include "Play.h"
 
 namespace kakera::testing {
 namespace {
@@ -28,7 +28,7 @@ std::string KeyOf(const ScriptLine& l) {
 }
 
 // The keys of the buttons in reach, or of all shown ones (covered or not).
-std::set<std::string> ButtonKeys(Player& p, bool inReach) {
+std::set<std::string> ButtonKeys(Harness& p, bool inReach) {
   std::vector<int> ids;
   if (inReach) ids = ReachableButtons(p.scene());
   else
@@ -80,7 +80,7 @@ Reference Record(const std::string& name, std::string& error) {
   r.name = name;
   r.lines = WholeGameScript(name, error);
   if (!error.empty()) return r;
-  Player p;
+  Harness p(Setup::Player());
   std::map<std::string, int> shown, reached;
   std::set<std::string> shownBefore = ButtonKeys(p, false), reachedBefore = ButtonKeys(p, true);
   int lastAction = -1;
@@ -97,7 +97,7 @@ Reference Record(const std::string& name, std::string& error) {
     const bool continues = i > 0 && !puzzle.empty() && PuzzleOf(r.key[i - 1]) == puzzle;
     r.puzzleStart.push_back(puzzle.empty() ? -1 : continues ? r.puzzleStart[i - 1] : static_cast<int>(i));
     if (!r.key.back().empty()) lastAction = static_cast<int>(i);
-    if (std::string e = p.Line(Text(l)); !e.empty()) {
+    if (std::string e = p.Script(Text(l)); !e.empty()) {
       error = name + ":" + std::to_string(l.number) + ": " + e;
       return r;
     }
@@ -128,7 +128,7 @@ struct Counts {
 
 class Replay {
  public:
-  Replay(const Reference& ref, Player& p, Counts& counts) : ref_(ref), p_(p), counts_(counts) {}
+  Replay(const Reference& ref, Harness& p, Counts& counts) : ref_(ref), p_(p), counts_(counts) {}
 
   // The last actions, for a failure's message.
   std::string Recent() const {
@@ -155,9 +155,9 @@ class Replay {
       if (std::string e = Pass(pass == 0 ? from : first, reached, softFailure); !e.empty()) return e;
       // The other ending came (a lock left open): its continue goes back to the climb.
       if (!reached && p_.scene().name.find("EndScene") != std::string::npos) {
-        p_.Wait(8);
+        p_.RunFor(8);
         if (!Do("use EndingManager.PushButton_Continue", 0, "back").empty()) break;
-        if (std::string e = p_.Continue(); !e.empty()) return "back from " + p_.scene().name + ": " + e;
+        if (std::string e = Continue(p_); !e.empty()) return "back from " + p_.scene().name + ": " + e;
       }
     }
     if (!reached) return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
@@ -183,7 +183,7 @@ class Replay {
         if (l.cmd != "expect") return where + e;
         if (softFailure.empty()) softFailure = where + e;
       }
-      if (std::string bad = p_.Invariants(); !bad.empty()) return where + bad;
+      if (std::string bad = Invariants(p_); !bad.empty()) return where + bad;
       reached |= p_.scene().name == ref_.ending;
     }
     return {};
@@ -230,7 +230,7 @@ class Replay {
   }
 
   std::string Do(const std::string& line, int number, const char* why = "") {
-    std::string e = p_.Line(line);
+    std::string e = p_.Script(line);
     // Later in the game two buttons may do the same (a box's lid and its inner button): any one.
     if (e.find("several buttons call") != std::string::npos) {
       const std::string handler = line.substr(line.find(' ') + 1);
@@ -245,22 +245,22 @@ class Replay {
   }
 
   const Reference& ref_;
-  Player& p_;
+  Harness& p_;
   Counts& counts_;
   std::deque<std::string> recent_;
 };
 
 // Leaves for the title through the menu, as a player: false when the menu is out of reach.
-bool LeaveThroughMenu(Player& p, std::string& error) {
+bool LeaveThroughMenu(Harness& p, std::string& error) {
   if (!p.InGame() || !p.Reachable("GameManager.PushButton_SettingButton01")) return false;
-  p.Line("use PushButton_SettingButton01");
+  p.Script("use PushButton_SettingButton01");
   if (!p.Reachable("GameManager.PushButton_GotoTitle")) return false;
-  p.Line("use PushButton_GotoTitle");
-  error = p.Continue();
-  if (error.empty()) error = p.Invariants();
+  p.Script("use PushButton_GotoTitle");
+  error = Continue(p);
+  if (error.empty()) error = Invariants(p);
   // The resumed game holds exactly what was saved.
   if (error.empty())
-    if (auto saved = p.ReadSave(error)) error = p.MatchesSave(*saved);
+    if (auto saved = ReadSave(p, error)) error = MatchesSave(p, *saved);
   return true;
 }
 
@@ -284,9 +284,9 @@ void CheckEveryMoment(const std::string& script) {
   // The moments before the last visit to the ending: after it the script only starts afresh.
   for (std::size_t k = 0; k < ref.endingAt; ++k) {
     if (ref.lines[k].number < after || moment++ % every != 0) continue;
-    Player p;
-    p.engine().trace().Attach(nullptr);
-    for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "") << script << " line " << i;
+    Harness p(Setup::Player());
+    p.engine->trace().Attach(nullptr);
+    for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Script(Text(ref.lines[i])), "") << script << " line " << i;
     if (!LeaveThroughMenu(p, error)) {
       ++counts.skipped;
       continue;
@@ -341,16 +341,16 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
     ++ran;
     const std::size_t k = 5 + rng() % (ref.endingAt - 5);
     const int walk = 50 + static_cast<int>(rng() % 400);
-    Player p;
-    p.engine().trace().Attach(nullptr);
-    for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "");
+    Harness p(Setup::Player());
+    p.engine->trace().Attach(nullptr);
+    for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Script(Text(ref.lines[i])), "");
     std::string where = "walk " + std::to_string(w) + " after line " + std::to_string(ref.lines[k].number);
     bool left = false;
     for (int step = 0; step < walk + 200 && !left; ++step) {
       if (step >= walk) left = LeaveThroughMenu(p, error);
-      if (!left) p.RandomStep(rng, note, avoid);
+      if (!left) RandomStep(p, rng, note, avoid);
       ++steps;
-      if (std::string bad = p.Invariants(); !bad.empty()) error = bad;
+      if (std::string bad = Invariants(p); !bad.empty()) error = bad;
       std::string recentText;
       for (const auto& a : recent) recentText += "\n  " + a;
       ASSERT_EQ(error, "") << where << ", step " << step << "; the last actions:" << recentText;
@@ -395,15 +395,15 @@ TEST(Solvability, ALandingLockOpenedDuringTheMoveAwayLeavesThePerfectEndingOpen)
     for (double arrowAt : {0.5, 0.2}) {
       const std::string where = std::string(r.board) + " tapped during " + r.leave + ", the arrow at " +
                                 std::to_string(arrowAt) + " s";
-      Player p;
-      p.engine().trace().Attach(nullptr);
-      for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Line(Text(ref.lines[i])), "");
-      ASSERT_EQ(p.Line("wait 0.15"), "");
-      ASSERT_EQ(p.Line(std::string("tap ") + r.board), "") << where;
-      p.Wait(arrowAt - 0.15);
+      Harness p(Setup::Player());
+      p.engine->trace().Attach(nullptr);
+      for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Script(Text(ref.lines[i])), "");
+      ASSERT_EQ(p.Script("wait 0.15"), "");
+      ASSERT_EQ(p.Script(std::string("tap ") + r.board), "") << where;
+      p.RunFor(arrowAt - 0.15);
       if (int arrow = p.ReachableCalling(r.onward); arrow >= 0) p.Tap(arrow);
       p.Idle(10);
-      ASSERT_EQ(p.Invariants(), "") << where;
+      ASSERT_EQ(Invariants(p), "") << where;
       ASSERT_TRUE(LeaveThroughMenu(p, error)) << where;
       ASSERT_EQ(error, "") << where;
       ++counts.states;
