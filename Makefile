@@ -2,7 +2,7 @@
 # clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck.
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
             libsdl2-image-dev libunibreak-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3 clang libclang-rt-14-dev valgrind
+            fonts-noto-color-emoji fonts-noto-cjk xvfb xauth python3 clang libclang-rt-14-dev valgrind clang-format
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
@@ -13,7 +13,7 @@ LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=1
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
 
-.PHONY: deps build debug sanitize play test test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
+.PHONY: deps build debug sanitize play test format format-check test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -57,7 +57,15 @@ test-nowindow: deps
 	./build/nowindow/kakera --headless --strict --script tests/scripts/perfect_ending.script --save-dir build/nowindow/save
 	@echo "nowindow: built without SDL, perfect_ending.script plays"
 
-test: test-release test-sanitize test-nowindow test-fuzz memcheck
+# The C++ sources follow .clang-format; `make format` rewrites them, the check only reports.
+FORMATTED = git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/'
+format:
+	$(FORMATTED) | xargs clang-format -i
+format-check: deps
+	$(FORMATTED) | xargs clang-format --dry-run -Werror
+	@echo "format: every C++ source follows .clang-format"
+
+test: format-check test-release test-sanitize test-nowindow test-fuzz memcheck
 
 # Each fuzzer replays its kept crash cases (fuzz/regressions/NAME/), then runs for FUZZ_SECONDS
 # from the seed corpus; new inputs go to build/fuzz/corpus/, the repository's corpus stays small.
