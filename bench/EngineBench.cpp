@@ -15,8 +15,9 @@ std::string ThousandObjectScene(const std::string& name) {
   std::ostringstream s;
   s << R"({"scene": ")" << name << R"(", "objects": [{"name": "root"}, {"name": "door"}, {"name": "cover"})";
   for (int i = 0; i < 997; ++i) {
-    s << R"(, {"name": "obj)" << i << R"(", "parent": ")" << (i < 20 ? std::string("root") : "obj" + std::to_string(i % 20))
-      << R"(", "rect": [)" << (i % 10) * 100 << ", " << (i / 10) * 19 << R"(, 90, 18], "shown": )" << (i % 3 ? "true" : "false");
+    s << R"(, {"name": "obj)" << i << R"(", "parent": ")"
+      << (i < 20 ? std::string("root") : "obj" + std::to_string(i % 20)) << R"(", "rect": [)" << (i % 10) * 100 << ", "
+      << (i / 10) * 19 << R"(, 90, 18], "shown": )" << (i % 3 ? "true" : "false");
     if (i % 4 == 0) s << R"(, "button": ["Alpha.Press"])";
     if (i % 7 == 0) s << R"(, "look": {"color": "#336699", "emoji": "🚪"}, "label": "door )" << i << '"';
     if (i % 50 == 0) s << R"(, "animator": {"open": {"fade": [1, 0], "duration": 0.3}})";

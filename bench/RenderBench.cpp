@@ -22,7 +22,8 @@ int Drawn(const Scene& scene) {
   int n = 0;
   for (const window::Placed& p : window::PlaceVisible(scene)) {
     const Rect& c = p.clip;
-    bool inside = p.rect.x < c.x + c.w && p.rect.y < c.y + c.h && p.rect.x + p.rect.w > c.x && p.rect.y + p.rect.h > c.y;
+    bool inside =
+        p.rect.x < c.x + c.w && p.rect.y < c.y + c.h && p.rect.x + p.rect.w > c.x && p.rect.y + p.rect.h > c.y;
     n += p.alpha > 0 && inside;
   }
   return n;

@@ -33,7 +33,8 @@ std::filesystem::path ProbeData(const std::string& components) {
     {"name": "ConsentForm01", "parent": "Canvas", "shown": false, "blocks": true},
     {"name": "ConsentAccept01", "parent": "ConsentForm01", "rect": [100, 1200, 400, 150], "button": ["ConsentView.PushButton_Accept"]},
     {"name": "ConsentDecline01", "parent": "ConsentForm01", "rect": [580, 1200, 400, 150], "button": ["ConsentView.PushButton_Decline"]},
-    {"name": "Ads", "components": [)" + components + R"(]},
+    {"name": "Ads", "components": [)" + components +
+                                               R"(]},
     {"name": "Views", "components": [
       {"class": "AdView", "bind": {"screen": "AdScreen01", "countdown": "AdCountdown01", "closeButton": "AdClose01",
                                    "bannerTop": "AdBannerTop01", "bannerBottom": "AdBannerBottom01"}},
@@ -72,16 +73,26 @@ TEST(RewardedAd, LoadsShowsCountsDownRewardsClosesAndLoadsTheNext) {
   EXPECT_EQ(Keep(r.Take({"Ad", "Log", "SetShown", "SetLabel"}), {"Ad rewarded", "Log", "AdScreen01", "AdCountdown01"}),
             (Lines{"0.000 Log info Rewarded ad load start",
                    "0.000 Ad rewarded load unit=reward-unit keywords=game|mobile games",
-                   "0.500 Ad rewarded loaded", "0.500 Log info Reward ad loaded",
-                   "1.000 Ad rewarded show", "1.000 SetShown AdScreen01 true",
-                   "1.017 Ad rewarded opened", "1.017 Log info Rewarded ad full screen content opened.",
-                   "2.000 SetLabel AdCountdown01 4", "3.000 SetLabel AdCountdown01 3",
-                   "4.000 SetLabel AdCountdown01 2", "5.000 SetLabel AdCountdown01 1",
-                   "6.000 Ad rewarded reward coins 1", "6.000 Log info GetReward",
-                   "6.000 Ad rewarded close after the countdown", "6.000 SetShown AdScreen01 false",
-                   "6.017 Ad rewarded closed", "6.017 Log info Rewarded ad full screen content closed.",
-                   "6.017 Ad rewarded destroy", "6.017 Ad rewarded load unit=reward-unit keywords=game|mobile games",
-                   "6.517 Ad rewarded loaded", "6.517 Log info Reward ad loaded"}));
+                   "0.500 Ad rewarded loaded",
+                   "0.500 Log info Reward ad loaded",
+                   "1.000 Ad rewarded show",
+                   "1.000 SetShown AdScreen01 true",
+                   "1.017 Ad rewarded opened",
+                   "1.017 Log info Rewarded ad full screen content opened.",
+                   "2.000 SetLabel AdCountdown01 4",
+                   "3.000 SetLabel AdCountdown01 3",
+                   "4.000 SetLabel AdCountdown01 2",
+                   "5.000 SetLabel AdCountdown01 1",
+                   "6.000 Ad rewarded reward coins 1",
+                   "6.000 Log info GetReward",
+                   "6.000 Ad rewarded close after the countdown",
+                   "6.000 SetShown AdScreen01 false",
+                   "6.017 Ad rewarded closed",
+                   "6.017 Log info Rewarded ad full screen content closed.",
+                   "6.017 Ad rewarded destroy",
+                   "6.017 Ad rewarded load unit=reward-unit keywords=game|mobile games",
+                   "6.517 Ad rewarded loaded",
+                   "6.517 Log info Reward ad loaded"}));
   EXPECT_TRUE(r.Get<AdMobReward>().rewardHint);
 }
 
@@ -91,17 +102,21 @@ TEST(RewardedAd, EachModeGivesItsLogLinesAndOnlyRewardModeRewards) {
     double askAt;
     Lines logs;
   } cases[] = {
-      {"reward", 0.2,
+      {"reward",
+       0.2,
        {"0.000 Log info Rewarded ad load start", "0.200 Log info Rewarded ad not loaded",
         "0.500 Log info Reward ad loaded"}},
-      {"skip", 1,
+      {"skip",
+       1,
        {"0.000 Log info Rewarded ad load start", "0.500 Log info Reward ad loaded",
         "1.017 Log info Rewarded ad full screen content opened.",
         "2.017 Log info Rewarded ad full screen content closed.", "2.517 Log info Reward ad loaded"}},
-      {"nofill", 1,
+      {"nofill",
+       1,
        {"0.000 Log info Rewarded ad load start", "0.500 Log error Failed to load reward ad : No fill (code 3)",
         "1.000 Log info Rewarded ad not loaded"}},
-      {"showfail", 1,
+      {"showfail",
+       1,
        {"0.000 Log info Rewarded ad load start", "0.500 Log info Reward ad loaded",
         "1.017 Log error Rewarded ad failed to open full screen content with error : The ad failed to open (code 1)",
         "1.517 Log info Reward ad loaded"}},
@@ -154,8 +169,9 @@ TEST(AdRequests, KeywordsFollowTheSystemLanguage) {
   const struct {
     const char* tag;
     const char* keywords;
-  } cases[] = {{"ja_JP.UTF-8", "ゲーム|モバイルゲーム"}, {"ja", "ゲーム|モバイルゲーム"}, {"en_US", "game|mobile games"},
-               {"de_DE", "game|mobile games"}, {"zh_TW", "game|mobile games"}, {"", "game|mobile games"}};
+  } cases[] = {{"ja_JP.UTF-8", "ゲーム|モバイルゲーム"}, {"ja", "ゲーム|モバイルゲーム"},
+               {"en_US", "game|mobile games"},           {"de_DE", "game|mobile games"},
+               {"zh_TW", "game|mobile games"},           {"", "game|mobile games"}};
   for (const auto& c : cases) {
     Harness r = Probe(std::string(kReward) + "," + kBanners + "," + kInterstitial, Options(c.tag));
     Lines loads = Keep(r.Take({"Ad"}), {" load "});
@@ -190,7 +206,8 @@ TEST(Interstitial, EndShowsItTwoSecondsLaterAndEachModeLogsAsWritten) {
         "3.000 Log info Interstitial ad not loaded"}},
       {"showfail",
        {"0.500 Log info Interstitial ad loaded",
-        "3.017 Log error Interstitial ad failed to open full screen content with error : The ad failed to open (code 1)",
+        "3.017 Log error Interstitial ad failed to open full screen content with error : The ad failed to open (code "
+        "1)",
         "3.517 Log info Interstitial ad loaded"}},
   };
   for (const auto& c : cases) {
@@ -236,8 +253,8 @@ TEST(Banners, TheStartFlagRequestsTheButtonsOnlyFlipItAndOneBannerPerPlacement) 
   EXPECT_FALSE(r.Shown("AdBannerBottom01")) << "AdMobBanner2ON is false in the scene";
   EXPECT_EQ(Keep(r.Take({"Ad", "Log"}), {"banner", "バナー"}),
             (Lines{"0.000 Ad banner-top make unit=banner-unit size=1080x150",
-                   "0.000 Ad banner-top load unit=banner-unit keywords=game|mobile games",
-                   "0.500 Ad banner-top loaded", "0.500 Log info バナー表示完了"}));
+                   "0.000 Ad banner-top load unit=banner-unit keywords=game|mobile games", "0.500 Ad banner-top loaded",
+                   "0.500 Log info バナー表示完了"}));
 
   r.Call("AdMobBanner1", "PushButton_Banner1ON");
   EXPECT_FALSE(top.AdMobBanner1ON);
@@ -285,27 +302,34 @@ TEST(Consent, EachRegionAndAnswerRunsItsCourse) {
       {"", {"update underAge=false", "updated notRequired", "showIfRequired notRequired"}, true, ""},
       {"other", {"update underAge=false", "updated notRequired", "showIfRequired notRequired"}, true, ""},
       {"eea:accept",
-       {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show", "answer accept",
-        "stored accept", "dismissed"},
-       true, "accept"},
+       {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show",
+        "answer accept", "stored accept", "dismissed"},
+       true,
+       "accept"},
       {"eea:decline",
-       {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show", "answer decline",
-        "stored decline", "dismissed"},
-       true, "decline"},
+       {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show",
+        "answer decline", "stored decline", "dismissed"},
+       true,
+       "decline"},
       {"eea:dismiss",
        {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show", "answer none",
         "dismissed"},
-       false, ""},
-      {"eea:offline", {"update underAge=false", "updatefailed Network error: the consent information could not be updated (code 2)"},
-       false, ""},
+       false,
+       ""},
+      {"eea:offline",
+       {"update underAge=false", "updatefailed Network error: the consent information could not be updated (code 2)"},
+       false,
+       ""},
       {"eea:loadfail",
        {"update underAge=false", "updated required", "showIfRequired required", "load",
         "loadfailed The consent form could not be loaded (code 1)"},
-       false, ""},
+       false,
+       ""},
       {"eea:showfail",
        {"update underAge=false", "updated required", "showIfRequired required", "load", "loaded", "show",
         "showfailed The consent form could not be shown (code 3)"},
-       false, ""},
+       false,
+       ""},
   };
   for (const auto& c : cases) {
     Harness r = Probe(kConsent, Options("en_US", "reward", c.mode));

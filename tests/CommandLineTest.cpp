@@ -14,7 +14,8 @@ struct Result {
 // Runs the real binary through /bin/sh; the arguments here are fixed test strings.
 Result Kakera(const std::string& args, const std::string& env = "") {
   // Its own default save folder: a game the user is running keeps the real one locked.
-  std::string cmd = env + " XDG_DATA_HOME=" + ::testing::TempDir() + "kakera-cli-data " KAKERA_BINARY " " + args + " 2>&1";
+  std::string cmd =
+      env + " XDG_DATA_HOME=" + ::testing::TempDir() + "kakera-cli-data " KAKERA_BINARY " " + args + " 2>&1";
   Result r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
@@ -40,18 +41,23 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
       {"--headless", 2, "kakera: --headless needs --script FILE"},
       {"--headless --script", 2, "kakera: option --script needs a value"},
       {"--headless --script " + script + " --dt 0", 2, "kakera: --dt takes seconds between 0.0001 and 1, not '0'"},
-      {"--headless --script " + script + " --ads maybe", 2, "kakera: --ads takes reward, skip, nofill or showfail, not 'maybe'"},
+      {"--headless --script " + script + " --ads maybe", 2,
+       "kakera: --ads takes reward, skip, nofill or showfail, not 'maybe'"},
       {"--trace t.jsonl", 2, "kakera: --script, --trace and --dump work only with --headless or --screenshot"},
       {"--screenshot", 2, "kakera: option --screenshot needs a value"},
       {"--screenshot-size 540x960", 2, "kakera: --screenshot-size works only with --screenshot"},
-      {"--screenshot s.png --screenshot-size 540", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540'"},
-      {"--screenshot s.png --screenshot-size 540x0", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540x0'"},
-      {"--screenshot s.png --screenshot-size 9x9y", 2, "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '9x9y'"},
+      {"--screenshot s.png --screenshot-size 540", 2,
+       "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540'"},
+      {"--screenshot s.png --screenshot-size 540x0", 2,
+       "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '540x0'"},
+      {"--screenshot s.png --screenshot-size 9x9y", 2,
+       "kakera: --screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '9x9y'"},
       {"--screenshot s.png --script /no/such.script", 2,
        "kakera: cannot read script '/no/such.script': No such file or directory"},
       {"--screenshot /no/such/dir/s.png --save-dir " + ::testing::TempDir(), 1,
        "kakera: screenshot: cannot write '/no/such/dir/s.png': *"},
-      {"--headless --script /no/such.script", 2, "kakera: cannot read script '/no/such.script': No such file or directory"},
+      {"--headless --script /no/such.script", 2,
+       "kakera: cannot read script '/no/such.script': No such file or directory"},
       {"--headless --script " + script + " --save-dir ''", 2, "kakera: option --save-dir needs a path, not ''"},
       {"--headless --script " + script + " --save-dir " + ::testing::TempDir() + " --trace /dev/full", 2,
        "kakera: cannot write trace '/dev/full': No space left on device"},

@@ -173,10 +173,12 @@ std::string CallText(const kakera::CallDef& c) { return c.comp + "." + c.handler
 
 // The handlers of the game's own close tables (the upper layer, the close-ups, the button boxes,
 // the restart and language pages, the climb's cancel): a button that calls one is a close button.
-const std::set<std::string> kGameClosers = {
-    "GameManager.PushButtonClear",           "GameManager.PushButton_CutInClear",
-    "GameManager.PushButton_CutInBoxClear",  "GameManager.PushButton_RestartClear",
-    "GameManager.PushButton_Close_LanguageCI", "GameManager.PushButton_FinalAns_Back01"};
+const std::set<std::string> kGameClosers = {"GameManager.PushButtonClear",
+                                            "GameManager.PushButton_CutInClear",
+                                            "GameManager.PushButton_CutInBoxClear",
+                                            "GameManager.PushButton_RestartClear",
+                                            "GameManager.PushButton_Close_LanguageCI",
+                                            "GameManager.PushButton_FinalAns_Back01"};
 
 // Every button that closes a view says which, and a button is marked only for what it closes:
 // pressed with its view on screen, the view goes. Props named for closing (the closets of room 1,
@@ -243,8 +245,10 @@ TEST(EscMarks, TheHandWrittenScenesMarkTheConsentFormAndTheAdScreen) {
     const char* scene;
     const char* button;
     const char* view;
-  } cases[] = {{"TitleScene", "ConsentDismiss01", "ConsentForm01"}, {"TitleScene", "AdClose01", "AdScreen01"},
-               {"EndScene", "AdClose01", "AdScreen01"}, {"PerfectEndScene", "AdClose01", "AdScreen01"},
+  } cases[] = {{"TitleScene", "ConsentDismiss01", "ConsentForm01"},
+               {"TitleScene", "AdClose01", "AdScreen01"},
+               {"EndScene", "AdClose01", "AdScreen01"},
+               {"PerfectEndScene", "AdClose01", "AdScreen01"},
                {"GameScene", "AdClose01", "AdScreen01"}};
   for (const auto& c : cases) {
     Harness h(c.scene);

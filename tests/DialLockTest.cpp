@@ -23,44 +23,147 @@ struct LockCase {
 
 // The thirty locks as the puzzles are designed (combinations, delays, what each opens).
 const LockCase kLocks[] = {
-    {1, {2, 5, 4}, 0.5, 0.8, {"ans01Correct"}, {"Flog_Room02", "Flog_Ans01"}, "moveButtonRoom01_R", "02", "cutInAns01Door01"},
-    {2, {2, 0, 3, 5}, 0.5, 0.8, {"ans02Correct"}, {"Flog_Room03", "Flog_Ans02"}, "moveButtonRoom01_L", "03", "room01doorL01"},
+    {1,
+     {2, 5, 4},
+     0.5,
+     0.8,
+     {"ans01Correct"},
+     {"Flog_Room02", "Flog_Ans01"},
+     "moveButtonRoom01_R",
+     "02",
+     "cutInAns01Door01"},
+    {2,
+     {2, 0, 3, 5},
+     0.5,
+     0.8,
+     {"ans02Correct"},
+     {"Flog_Room03", "Flog_Ans02"},
+     "moveButtonRoom01_L",
+     "03",
+     "room01doorL01"},
     {3, {1, 2, 4}, 0.5, 0.8, {"ans03Correct"}, {"Flog_Ans03"}, "", "", "cutInAns03Door01"},
     {4, {3, 6}, 0.5, 0.8, {"ans04Correct"}, {"Flog_Ans04"}, "", "", "cutInAns04Door01"},
     {5, {7, 3}, 0.5, 0.8, {"ans05Correct"}, {"Flog_Room04", "Flog_Ans05"}, "moveButtonRoom01_D", "04", "room01Floor01"},
     {6, {3, 5, 4}, 0.5, 0.8, {"ans06Correct"}, {"Flog_Ans06"}, "", "", "cutInAns06_Button"},
     {7, {5, 5, 3}, 0.5, 0.8, {"ans07Correct"}, {"Flog_Ans07"}, "", "", "cutInAns07PCMonitor0"},
-    {8, {6, 3, 5}, 0.5, 0.8, {"ans08Correct"}, {"Flog_Room06", "Flog_Ans08"}, "moveButtonRoom02_D", "06", "room02Floor01"},
+    {8,
+     {6, 3, 5},
+     0.5,
+     0.8,
+     {"ans08Correct"},
+     {"Flog_Room06", "Flog_Ans08"},
+     "moveButtonRoom02_D",
+     "06",
+     "room02Floor01"},
     {9, {4, 2, 3}, 0.5, 0.8, {"ans09Correct"}, {"Flog_Ans09"}, "", "", "Hint09Button"},
-    {10, {4, 3, 4}, 0.5, 0.8, {"ans10Correct"}, {"Flog_Room07", "Flog_Ans10"}, "moveButtonRoom03_U", "07", "room03Ciling01"},
+    {10,
+     {4, 3, 4},
+     0.5,
+     0.8,
+     {"ans10Correct"},
+     {"Flog_Room07", "Flog_Ans10"},
+     "moveButtonRoom03_U",
+     "07",
+     "room03Ciling01"},
     {11, {2, 3, 1}, 0.5, 0.8, {"ans11Correct"}, {"Flog_Ans11"}, "", "", "cutInAns11_BlackBoard"},
     {12, {1, 2, 0, 3}, 0.5, 0.8, {"ans12LCorrect", "ans12RCorrect"}, {"Flog_Ans12"}, "", "", "Hint12Button"},
     {13, {4, 6, 2}, 0.5, 0.8, {"ans13LCorrect", "ans13RCorrect"}, {"Flog_Ans13"}, "", "", "Hint13Button"},
-    {14, {2, 7, 6}, 0.5, 0.8, {"ans14Correct"}, {"Flog_Room08", "Flog_Ans14"}, "moveButtonRoom04_L", "08", "room04doorL01"},
+    {14,
+     {2, 7, 6},
+     0.5,
+     0.8,
+     {"ans14Correct"},
+     {"Flog_Room08", "Flog_Ans14"},
+     "moveButtonRoom04_L",
+     "08",
+     "room04doorL01"},
     {15, {6, 5, 3}, 0.5, 0.8, {"ans15Correct"}, {"Flog_Ans15"}, "", "", "cutInAns15_TVRack01"},
     {16, {3, 1, 2}, 0.5, 0.8, {"ans16Correct"}, {"Flog_Ans16"}, "", "", "room05BoxR01"},
-    {17, {5, 3, 7}, 0.5, 0.8, {"ans17Correct"}, {"Flog_Room09", "Flog_Ans17"}, "moveButtonRoom05_R", "09", "room05doorR01"},
-    {18, {3, 1, 2}, 0.5, 0.8, {"ans18Correct"}, {"Flog_OutSideR1", "Flog_Ans18"}, "moveButtonRoom06_R", "", "room06SideWind01"},
+    {17,
+     {5, 3, 7},
+     0.5,
+     0.8,
+     {"ans17Correct"},
+     {"Flog_Room09", "Flog_Ans17"},
+     "moveButtonRoom05_R",
+     "09",
+     "room05doorR01"},
+    {18,
+     {3, 1, 2},
+     0.5,
+     0.8,
+     {"ans18Correct"},
+     {"Flog_OutSideR1", "Flog_Ans18"},
+     "moveButtonRoom06_R",
+     "",
+     "room06SideWind01"},
     {19, {2, 1, 3}, 0.5, 0.8, {"ans19Correct"}, {}, "", "", "cutInAns19_BoxClose01"},
-    {20, {4, 5}, 0.5, 0.8, {"ans20Correct"}, {"Flog_OutSideL1", "Flog_Ans20"}, "moveButtonRoom07_L", "", "room07SideWind01"},
+    {20,
+     {4, 5},
+     0.5,
+     0.8,
+     {"ans20Correct"},
+     {"Flog_OutSideL1", "Flog_Ans20"},
+     "moveButtonRoom07_L",
+     "",
+     "room07SideWind01"},
     {21, {4, 3}, 0.5, 0.8, {"ans21Correct"}, {"Flog_Ans21"}, "", "", "cutInAns21_TableClose01"},
-    {22, {5, 4, 2}, 0.5, 0.8, {"ans22Correct"}, {"Flog_Room10", "Flog_Ans22"}, "moveButtonRoom08_D", "10", "room08DoorD01"},
-    {24, {3, 1, 2}, 0.5, 0.8, {"ans24Correct"}, {"Flog_OutSideR3", "Flog_Ans24"}, "moveButtonOutSideR02_U", "", "cutInAns24_Board01"},
-    {25, {1, 4, 2}, 0.8, 0.8, {"ans25Correct"}, {"Flog_OutSideL3", "Flog_Ans25"}, "moveButtonOutSideL02_D", "", "outSideL02_StairB01"},
+    {22,
+     {5, 4, 2},
+     0.5,
+     0.8,
+     {"ans22Correct"},
+     {"Flog_Room10", "Flog_Ans22"},
+     "moveButtonRoom08_D",
+     "10",
+     "room08DoorD01"},
+    {24,
+     {3, 1, 2},
+     0.5,
+     0.8,
+     {"ans24Correct"},
+     {"Flog_OutSideR3", "Flog_Ans24"},
+     "moveButtonOutSideR02_U",
+     "",
+     "cutInAns24_Board01"},
+    {25,
+     {1, 4, 2},
+     0.8,
+     0.8,
+     {"ans25Correct"},
+     {"Flog_OutSideL3", "Flog_Ans25"},
+     "moveButtonOutSideL02_D",
+     "",
+     "outSideL02_StairB01"},
     {26, {4, 3, 2}, 0.5, 0.8, {"ans26Correct"}, {"Flog_Ans26"}, "", "", "cutInAns26_Buttons"},
-    {27, {4, 2, 1, 3}, 0.5, 0.8, {"ans27Correct"}, {"Flog_Room11", "Flog_Ans27"}, "moveButtonRoom10_R", "11", "room10Door01"},
+    {27,
+     {4, 2, 1, 3},
+     0.5,
+     0.8,
+     {"ans27Correct"},
+     {"Flog_Room11", "Flog_Ans27"},
+     "moveButtonRoom10_R",
+     "11",
+     "room10Door01"},
     {28, {3, 1, 2, 3}, 0.5, 0.8, {"ans28Correct"}, {"Flog_Ans28"}, "room11GateButton01", "", ""},
-    {29, {1, 3, 5}, 0.5, 0.8, {"ans29Correct"}, {"Flog_Room12", "Flog_Ans29"}, "moveButtonRoom11_R", "", "cutInAns29_GateDoor02"},
+    {29,
+     {1, 3, 5},
+     0.5,
+     0.8,
+     {"ans29Correct"},
+     {"Flog_Room12", "Flog_Ans29"},
+     "moveButtonRoom11_R",
+     "",
+     "cutInAns29_GateDoor02"},
     {30, {5, 1, 2}, 0.5, 0.8, {"ans30Correct"}, {"Flog_Ans30"}, "", "", "cutInAns30_Close01"},
 };
-
 
 // Sets a combination by real presses on the dial buttons of the scene.
 void Dial(Harness& h, int lock, const std::vector<int>& want, int first = 0) {
   for (std::size_t d = 0; d < want.size(); ++d)
-    for (int k = 0; k < want[d]; ++k) h.Call("PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(first + d + 1));
+    for (int k = 0; k < want[d]; ++k)
+      h.Call("PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(first + d + 1));
 }
-
 
 TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
   for (const LockCase& c : kLocks) {
@@ -77,7 +180,8 @@ TEST(DialLocks, EveryLockConfirmsThenOpensOnTime) {
     ASSERT_FALSE(confirm.empty());
     EXPECT_EQ(confirm[0].substr(0, 5), std::string(at).substr(0, 5)) << confirm[0];
     for (const auto& ind : c.indicators) EXPECT_TRUE(h.ActiveSelf(ind)) << ind;
-    EXPECT_NE(std::find_if(confirm.begin(), confirm.end(), [](auto& l) { return l.find("PlaySe SE_UI[6]") != std::string::npos; }),
+    EXPECT_NE(std::find_if(confirm.begin(), confirm.end(),
+                           [](auto& l) { return l.find("PlaySe SE_UI[6]") != std::string::npos; }),
               confirm.end());
     for (const auto& f : c.flagsInOrder) EXPECT_FALSE(h.Flag(f)) << f << " before the consequence";
     h.Wait(c.d2 + 0.02);
@@ -106,7 +210,8 @@ TEST(DialLocks, DialsWrapShowTheirPictureAndSpareHandlersOnlyClick) {
   // Lock 4 has seven handlers but five value slots: handlers 6 and 7 click and nothing else.
   h.Call("PushButton_Ans4_6");
   h.Call("PushButton_Ans4_7");
-  EXPECT_EQ(h.Take({"PlaySe", "SetPicture", "Schedule"}), (Lines{"0.000 PlaySe SE_UI[10] dial_click", "0.000 PlaySe SE_UI[10] dial_click"}));
+  EXPECT_EQ(h.Take({"PlaySe", "SetPicture", "Schedule"}),
+            (Lines{"0.000 PlaySe SE_UI[10] dial_click", "0.000 PlaySe SE_UI[10] dial_click"}));
   EXPECT_EQ(h.gm().Ans04buttonNO, std::vector<int>(5, 0));
 }
 
@@ -174,7 +279,9 @@ TEST(DialLocks, TwoAnswerLockHandsOutBothItemsAndHidesItsHintAfterTheSecond) {
   EXPECT_TRUE(h.gm().Flog_Ans23_1 && h.gm().Flog_Ans23_2);
   EXPECT_FALSE(h.ActiveSelf("Hint23Button"));
   auto all = h.Take({"Invoke"});
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](auto& l) { return l.find("DelayAns23RCorrect") != std::string::npos; }), 0);
+  EXPECT_EQ(
+      std::count_if(all.begin(), all.end(), [](auto& l) { return l.find("DelayAns23RCorrect") != std::string::npos; }),
+      0);
 }
 
 TEST(DialLocks, ExtraButtonsOfTheCloseUps) {
@@ -209,8 +316,9 @@ TEST(DialLocks, OpenersShowTheirCloseUpWithTheirSound) {
   h.Take();
   h.Call("PushButton_Room01DoorR01");
   h.Call("PushButton_Room12Ans30");
-  EXPECT_EQ(h.Take({"SetShown", "PlaySe"}), (Lines{"0.000 SetShown cutInAns01_01 true", "0.000 PlaySe SE_UI[1] ui_open",
-                                                   "0.000 SetShown cutInAns30_01 true", "0.000 PlaySe SE_UI[11] dial_turn"}));
+  EXPECT_EQ(h.Take({"SetShown", "PlaySe"}),
+            (Lines{"0.000 SetShown cutInAns01_01 true", "0.000 PlaySe SE_UI[1] ui_open",
+                   "0.000 SetShown cutInAns30_01 true", "0.000 PlaySe SE_UI[11] dial_turn"}));
 }
 
 TEST(SwitchPanel, OnlyTheRightPatternOpensTheBox) {
@@ -246,7 +354,8 @@ TEST(SwitchPanel, SwitchNineOffWaitsLonger_AndAFlipInTimeCancels) {
   h.Take();
   h.Call("PushButton_Ans31Button01ON");  // completes the pattern: tested 0.1 s later
   h.Call("PushButton_Ans31Button09ON");  // switch 9 off: its test waits 0.2 s
-  EXPECT_EQ(h.Take({"Schedule"}), (Lines{"0.000 Schedule GameManager.Ans31Correct 0.1", "0.000 Schedule GameManager.Ans31Correct 0.2"}));
+  EXPECT_EQ(h.Take({"Schedule"}),
+            (Lines{"0.000 Schedule GameManager.Ans31Correct 0.1", "0.000 Schedule GameManager.Ans31Correct 0.2"}));
   h.Wait(2);
   EXPECT_FALSE(h.gm().Flog_Ans31);
 }
@@ -272,11 +381,12 @@ TEST(GameSceneBindings, EveryDialAndOpenerIsABoundButton) {
     for (const auto& c : n.def->calls) bound.insert(c.comp + "." + c.handler);
   auto& g = h.gm();
   int lock = 0;
-#define GM_DIAL(nn, images, pictures, slots, handlers, values)                                     \
-  ++lock;                                                                                          \
-  EXPECT_EQ(g.Ans##nn##button_0.size(), static_cast<std::size_t>(std::min(handlers, slots)));     \
-  for (int k = 1; k <= std::min(handlers, slots); ++k)                                            \
-    EXPECT_TRUE(bound.count("GameManager.PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(k))) << lock << "_" << k; \
+#define GM_DIAL(nn, images, pictures, slots, handlers, values)                                              \
+  ++lock;                                                                                                   \
+  EXPECT_EQ(g.Ans##nn##button_0.size(), static_cast<std::size_t>(std::min(handlers, slots)));               \
+  for (int k = 1; k <= std::min(handlers, slots); ++k)                                                      \
+    EXPECT_TRUE(bound.count("GameManager.PushButton_Ans" + std::to_string(lock) + "_" + std::to_string(k))) \
+        << lock << "_" << k;                                                                                \
   for (auto img : g.Ans##nn##button_0) EXPECT_EQ(scene.nodes[img.id].picture, g.Ans##nn##buttonPicture.at(0));
 #include "game/DialLocks.def"
   for (const char* opener : {"PushButton_Room01DoorR01", "PushButton_Room05TVRack01", "PushButton_OutSideL2Board01",

@@ -10,8 +10,8 @@ using Lines = std::vector<std::string>;
 TEST(Lifecycle, StartSteps_RunInOrderAcrossComponents) {
   Harness h(Setup::Fixtures());
   EXPECT_EQ(h.Take(), (Lines{"0.000 SceneStart FixtureA", "0.000 Log info Alpha start", "0.000 Log info Beta start",
-                             "0.000 Log info Alpha restore", "0.000 Log info Beta restore", "0.000 Log info Alpha started",
-                             "0.000 Log info Beta started"}));
+                             "0.000 Log info Alpha restore", "0.000 Log info Beta restore",
+                             "0.000 Log info Alpha started", "0.000 Log info Beta started"}));
 }
 
 TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
@@ -26,9 +26,9 @@ TEST(FrameOrder, InputThenPerFrameThenDueStepsThenLoad) {
   h.Take();
   h.Frames(1);
   EXPECT_EQ(h.Take({"Press", "Log", "Invoke", "SceneStart"}),
-            (Lines{"0.017 Press door", "0.017 Log info Alpha.Press", "0.017 Log info Alpha update", "0.017 Invoke Alpha.StepA",
-                   "0.017 Log info Alpha.StepA", "0.000 SceneStart FixtureB", "0.000 Log info Beta start",
-                   "0.000 Log info Beta restore", "0.000 Log info Beta started"}));
+            (Lines{"0.017 Press door", "0.017 Log info Alpha.Press", "0.017 Log info Alpha update",
+                   "0.017 Invoke Alpha.StepA", "0.017 Log info Alpha.StepA", "0.000 SceneStart FixtureB",
+                   "0.000 Log info Beta start", "0.000 Log info Beta restore", "0.000 Log info Beta started"}));
   EXPECT_EQ(h.engine->scene().name, "FixtureB");
 }
 
@@ -61,9 +61,9 @@ TEST(Scheduler, UnknownHandlerNameFailsAtSchedule) {
 
 TEST(SceneLoad, PendingStepsDieWithTheirScene_SurvivorsKeepTheirs) {
   Harness h(Setup::Fixtures());
-  h.Call("Alpha", "LaterA");   // 1.0 s, dies with FixtureA
-  h.Call("Keeper", "Plan");    // 2.0 s, survives
-  h.Frames(30);                // t = 0.5
+  h.Call("Alpha", "LaterA");  // 1.0 s, dies with FixtureA
+  h.Call("Keeper", "Plan");   // 2.0 s, survives
+  h.Frames(30);               // t = 0.5
   h.Call("Alpha", "GoB");
   h.Frames(1);
   ASSERT_EQ(h.engine->scene().name, "FixtureB");
@@ -104,7 +104,8 @@ TEST(HitTest, CoverBlocksUntilHidden_HiddenCoverBlocksNothing) {
   h.Take();
   h.Centre("both", x, y);
   h.engine->Tap(x, y);
-  EXPECT_EQ(h.Take({"Press", "Log"}), (Lines{"0.000 Press both", "0.000 Log info Alpha.StepA", "0.000 Log info Beta.Ping"}));
+  EXPECT_EQ(h.Take({"Press", "Log"}),
+            (Lines{"0.000 Press both", "0.000 Log info Alpha.StepA", "0.000 Log info Beta.Ping"}));
 }
 
 TEST(HitTest, HiddenParentHidesChildren) {
@@ -157,7 +158,8 @@ TEST(Operations, SoundSlotsTraceTheirNameAndUnboundSlotsAreLogged) {
   h.Take();
   h.Call("Alpha", "Chime");
   h.Call("Alpha", "Unbound");
-  EXPECT_EQ(h.Take({"PlaySe", "Log"}), (Lines{"0.000 PlaySe SE[1] chime", "0.000 Log error Alpha: SE[7] is not bound"}));
+  EXPECT_EQ(h.Take({"PlaySe", "Log"}),
+            (Lines{"0.000 PlaySe SE[1] chime", "0.000 Log error Alpha: SE[7] is not bound"}));
 }
 
 TEST(Operations, AnimationClipFiresItsEventOnSceneTime) {
@@ -197,9 +199,9 @@ TEST(Operations, OpenUrlTakesOnlyWebAddresses) {
     const char* url;
     bool ok;
   } cases[] = {
-      {"https://example.org/kakera", true}, {"HTTP://example.org", true},  {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},       {"https://", false},           {"https://-x.org", false},
-      {"https://a.org/ b", false},          {"https://a.org/\n", false},   {"mailto:a@b.c", false},
+      {"https://example.org/kakera", true}, {"HTTP://example.org", true}, {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},       {"https://", false},          {"https://-x.org", false},
+      {"https://a.org/ b", false},          {"https://a.org/\n", false},  {"mailto:a@b.c", false},
   };
   for (const auto& c : cases) EXPECT_EQ(kakera::IsOpenableUrl(c.url), c.ok) << c.url;
   Harness h(Setup::Fixtures());

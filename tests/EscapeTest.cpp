@@ -11,7 +11,9 @@ using Lines = std::vector<std::string>;
 namespace {
 
 // The trace lines since the last take, but the start-up's own steps.
-Lines Steps(Harness& h) { return kakera::testing::TakeTrace(h.out, kakera::testing::AllBut({"Restore", "SceneStart"})); }
+Lines Steps(Harness& h) {
+  return kakera::testing::TakeTrace(h.out, kakera::testing::AllBut({"Restore", "SceneStart"}));
+}
 
 // A tap through hit-testing, which must land on the object itself.
 void Tap(Harness& h, const std::string& name) {
@@ -66,40 +68,41 @@ TEST(Climb, ThePerfectEndingInFull) {
   h.Wait(8);
   Lines toCover = Steps(h);
   EXPECT_EQ(toCover, (Lines{
-      "1.600 Press finalAnsEscapeButton01",
-      "1.600 PlaySe SE_UI[8] fanfare_big",
-      "1.600 SetShown upperUI false",
-      "1.600 SetShown FinalAnsBG01 false",
-      "1.600 SetShown moveButtonRoom09 false",
-      "1.600 Schedule GameManager.DelayRoom09Up 3",
-      "1.600 FireTrigger panelRooms from9toTopFloor",
-      "1.600 SetShown outSideT01_BG00 true",
-      "1.600 SetShown room09Wall01 true",
-      "1.600 SetShown outSideT01_Flower01 true",
-      "1.600 SetShown chara01OutSideT1Climb01 true",
-      "1.600 Schedule GameManager.Chara01Top01 3",
-      "1.600 Schedule GameManager.SignBoardON 0.1",
-      "1.600 SetShown room09Plant04 false",
-      "1.700 Invoke GameManager.SignBoardON",
-      "1.700 SetShown outSideT02_SignNorm01 false",
-      "1.700 SetShown outSideT02_SignPerf01 true",
-      "4.600 Invoke GameManager.DelayRoom09Up",
-      "4.600 MovePanel -1000 -2000",
-      "4.600 SetShown clearWhiteOut01 true",
-      "4.600 Schedule GameManager.EndRememberSE 2",
-      "4.600 SetShown clearTextObj03 true",
-      "4.600 SetShown clearTextEng03 true",
-      "4.600 Invoke GameManager.Chara01Top01",
-      "4.600 SetShown chara01OutSideT1Climb01 false",
-      "4.600 SetShown chara01OutSideT1Wait01 true",
-      "4.600 Schedule GameManager.Chara01Walk01 1",
-      "5.600 Invoke GameManager.Chara01Walk01",
-      "5.600 SetShown chara01OutSideT1Wait01 false",
-      "5.600 SetShown chara01OutSideT1Walk01 true",
-      "5.617 Invoke SoundManager.ClearCharaWalk01", "5.617 PlaySe SE_End[0] end_walk",
-      "6.600 Invoke GameManager.EndRememberSE",
-      "6.600 PlaySe SE_Obj[30] obj_30",
-  }));
+                         "1.600 Press finalAnsEscapeButton01",
+                         "1.600 PlaySe SE_UI[8] fanfare_big",
+                         "1.600 SetShown upperUI false",
+                         "1.600 SetShown FinalAnsBG01 false",
+                         "1.600 SetShown moveButtonRoom09 false",
+                         "1.600 Schedule GameManager.DelayRoom09Up 3",
+                         "1.600 FireTrigger panelRooms from9toTopFloor",
+                         "1.600 SetShown outSideT01_BG00 true",
+                         "1.600 SetShown room09Wall01 true",
+                         "1.600 SetShown outSideT01_Flower01 true",
+                         "1.600 SetShown chara01OutSideT1Climb01 true",
+                         "1.600 Schedule GameManager.Chara01Top01 3",
+                         "1.600 Schedule GameManager.SignBoardON 0.1",
+                         "1.600 SetShown room09Plant04 false",
+                         "1.700 Invoke GameManager.SignBoardON",
+                         "1.700 SetShown outSideT02_SignNorm01 false",
+                         "1.700 SetShown outSideT02_SignPerf01 true",
+                         "4.600 Invoke GameManager.DelayRoom09Up",
+                         "4.600 MovePanel -1000 -2000",
+                         "4.600 SetShown clearWhiteOut01 true",
+                         "4.600 Schedule GameManager.EndRememberSE 2",
+                         "4.600 SetShown clearTextObj03 true",
+                         "4.600 SetShown clearTextEng03 true",
+                         "4.600 Invoke GameManager.Chara01Top01",
+                         "4.600 SetShown chara01OutSideT1Climb01 false",
+                         "4.600 SetShown chara01OutSideT1Wait01 true",
+                         "4.600 Schedule GameManager.Chara01Walk01 1",
+                         "5.600 Invoke GameManager.Chara01Walk01",
+                         "5.600 SetShown chara01OutSideT1Wait01 false",
+                         "5.600 SetShown chara01OutSideT1Walk01 true",
+                         "5.617 Invoke SoundManager.ClearCharaWalk01",
+                         "5.617 PlaySe SE_End[0] end_walk",
+                         "6.600 Invoke GameManager.EndRememberSE",
+                         "6.600 PlaySe SE_Obj[30] obj_30",
+                     }));
   EXPECT_EQ(h.gm().RoomNo, 19);
   EXPECT_TRUE(h.gm().Flog_Endding);
   EXPECT_FALSE(h.Shown("upperUI"));
@@ -107,74 +110,78 @@ TEST(Climb, ThePerfectEndingInFull) {
   Tap(h, "clearWhiteOnButton01");
   h.Wait(20.4);
   EXPECT_EQ(Steps(h), (Lines{
-      "9.600 Press clearWhiteOnButton01",
-      "9.600 SetShown clearWhiteOnButton01 false",
-      "9.600 FireTrigger clearWhiteText01 ClearText01Off",
-      "9.600 FireTrigger clearTextObj03 ClearText04Off",
-      "9.600 SetShown clearTextEng03 false",
-      "9.600 PlaySe SE_UI[3] ui_close",
-      "9.600 FireTrigger panelRooms fromToptoEnd1",
-      "9.600 SetShown outSideT01_fence01 false",
-      "9.600 Schedule GameManager.DelayEndding 3",
-      "9.600 Schedule GameManager.ClearWhiteIn 1",
-      "10.600 Invoke GameManager.ClearWhiteIn",
-      "10.600 SetShown clearWhiteOut01 false",
-      "10.600 SetShown clearWhiteOff01 true",
-      "12.600 Invoke GameManager.DelayEndding",
-      "12.600 MovePanel 0 -2000",
-      "12.600 SetShown chara01OutSideT1Walk01 false",
-      "12.600 SetShown chara01OutSideT1Wait02 true",
-      "12.600 Schedule GameManager.DoorOpen 1",
-      "12.600 Schedule GameManager.FriendsON 5",
-      "12.600 Schedule GameManager.ShadowOFF 9",
-      "12.600 Schedule GameManager.CommentON 11",
-      "12.600 Schedule GameManager.EscapeON 13",
-      "12.600 Schedule GameManager.EndButtonON 15",
-      "13.600 Invoke GameManager.DoorOpen",
-      "13.600 SetShown outSideT02_SignDoor01 true",
-      "13.600 PlaySe SE_UI[7] ui_page",
-      "13.600 SetShown outSideT02_SignPBG01 true",
-      "13.600 SetShown outSideT02_SignNBG01 false",
-      "13.600 Schedule GameManager.End_PerfectEvent01 12",
-      "13.600 Schedule GameManager.StairON 1",
-      "14.600 Invoke GameManager.StairON",
-      "14.600 SetShown outSideT02_Stairs01 true",
-      "17.600 Invoke GameManager.FriendsON",
-      "17.600 SetShown chara01OutSideT1Wait02 false",
-      "17.600 SetShown chara01OutSideT1ShadowOff01 true",
-      // the hero sheds the dark outfit: zipper, hood, clothes
-      "18.200 Invoke SoundManager.EndCharaZipper01", "18.200 PlaySe SE_End[0] end_walk",
-      "19.200 Invoke SoundManager.EndCharaHood01", "19.200 PlaySe SE_End[1] end_pop",
-      "20.200 Invoke SoundManager.EndCharaClothes01", "20.200 PlaySe SE_End[2] end_rustle",
-      "21.600 Invoke GameManager.ShadowOFF",
-      "21.600 SetShown chara01OutSideT1ShadowOff01 false",
-      "21.600 SetShown chara01OutSideT1Wait03 true",
-      "21.600 PlaySe SE_UI[8] fanfare_big",
-      "21.600 SetShown chara02EndOn01 true",
-      "21.600 SetShown chara02EndWalk01 true",
-      "21.600 SetShown chara03EndOn01 true",
-      "21.600 SetShown chara03EndWalk01 true",
-      "21.600 SetShown chara04EndOn01 true",
-      "21.600 SetShown chara04EndWalk01 true",
-      "21.600 SetShown chara05EndOn01 true",
-      "21.600 SetShown chara05EndWalk01 true",
-      "23.600 Invoke GameManager.CommentON",
-      "23.600 SetShown enddingText03 true",
-      "23.600 SetShown enddingText00 true",
-      "25.600 Invoke GameManager.EscapeON",
-      "25.600 SetShown chara01OutSideT1Wait03 false",
-      "25.600 SetShown chara02EndOn01 false",
-      "25.600 SetShown chara03EndOn01 false",
-      "25.600 SetShown chara04EndOn01 false",
-      "25.600 SetShown chara05EndOn01 false",
-      "25.600 SetShown charaAllWalk01 true",
-      "25.600 Invoke GameManager.End_PerfectEvent01",
-      "25.600 SetShown endding_PerfectEventL true",
-      "25.600 SetShown endding_PerfectEventR true",
-      "25.617 Invoke SoundManager.ClearCharaWalk01", "25.617 PlaySe SE_End[0] end_walk",
-      "27.600 Invoke GameManager.EndButtonON",
-      "27.600 SetShown endding_END01 true",
-  }));
+                          "9.600 Press clearWhiteOnButton01",
+                          "9.600 SetShown clearWhiteOnButton01 false",
+                          "9.600 FireTrigger clearWhiteText01 ClearText01Off",
+                          "9.600 FireTrigger clearTextObj03 ClearText04Off",
+                          "9.600 SetShown clearTextEng03 false",
+                          "9.600 PlaySe SE_UI[3] ui_close",
+                          "9.600 FireTrigger panelRooms fromToptoEnd1",
+                          "9.600 SetShown outSideT01_fence01 false",
+                          "9.600 Schedule GameManager.DelayEndding 3",
+                          "9.600 Schedule GameManager.ClearWhiteIn 1",
+                          "10.600 Invoke GameManager.ClearWhiteIn",
+                          "10.600 SetShown clearWhiteOut01 false",
+                          "10.600 SetShown clearWhiteOff01 true",
+                          "12.600 Invoke GameManager.DelayEndding",
+                          "12.600 MovePanel 0 -2000",
+                          "12.600 SetShown chara01OutSideT1Walk01 false",
+                          "12.600 SetShown chara01OutSideT1Wait02 true",
+                          "12.600 Schedule GameManager.DoorOpen 1",
+                          "12.600 Schedule GameManager.FriendsON 5",
+                          "12.600 Schedule GameManager.ShadowOFF 9",
+                          "12.600 Schedule GameManager.CommentON 11",
+                          "12.600 Schedule GameManager.EscapeON 13",
+                          "12.600 Schedule GameManager.EndButtonON 15",
+                          "13.600 Invoke GameManager.DoorOpen",
+                          "13.600 SetShown outSideT02_SignDoor01 true",
+                          "13.600 PlaySe SE_UI[7] ui_page",
+                          "13.600 SetShown outSideT02_SignPBG01 true",
+                          "13.600 SetShown outSideT02_SignNBG01 false",
+                          "13.600 Schedule GameManager.End_PerfectEvent01 12",
+                          "13.600 Schedule GameManager.StairON 1",
+                          "14.600 Invoke GameManager.StairON",
+                          "14.600 SetShown outSideT02_Stairs01 true",
+                          "17.600 Invoke GameManager.FriendsON",
+                          "17.600 SetShown chara01OutSideT1Wait02 false",
+                          "17.600 SetShown chara01OutSideT1ShadowOff01 true",
+                          // the hero sheds the dark outfit: zipper, hood, clothes
+                          "18.200 Invoke SoundManager.EndCharaZipper01",
+                          "18.200 PlaySe SE_End[0] end_walk",
+                          "19.200 Invoke SoundManager.EndCharaHood01",
+                          "19.200 PlaySe SE_End[1] end_pop",
+                          "20.200 Invoke SoundManager.EndCharaClothes01",
+                          "20.200 PlaySe SE_End[2] end_rustle",
+                          "21.600 Invoke GameManager.ShadowOFF",
+                          "21.600 SetShown chara01OutSideT1ShadowOff01 false",
+                          "21.600 SetShown chara01OutSideT1Wait03 true",
+                          "21.600 PlaySe SE_UI[8] fanfare_big",
+                          "21.600 SetShown chara02EndOn01 true",
+                          "21.600 SetShown chara02EndWalk01 true",
+                          "21.600 SetShown chara03EndOn01 true",
+                          "21.600 SetShown chara03EndWalk01 true",
+                          "21.600 SetShown chara04EndOn01 true",
+                          "21.600 SetShown chara04EndWalk01 true",
+                          "21.600 SetShown chara05EndOn01 true",
+                          "21.600 SetShown chara05EndWalk01 true",
+                          "23.600 Invoke GameManager.CommentON",
+                          "23.600 SetShown enddingText03 true",
+                          "23.600 SetShown enddingText00 true",
+                          "25.600 Invoke GameManager.EscapeON",
+                          "25.600 SetShown chara01OutSideT1Wait03 false",
+                          "25.600 SetShown chara02EndOn01 false",
+                          "25.600 SetShown chara03EndOn01 false",
+                          "25.600 SetShown chara04EndOn01 false",
+                          "25.600 SetShown chara05EndOn01 false",
+                          "25.600 SetShown charaAllWalk01 true",
+                          "25.600 Invoke GameManager.End_PerfectEvent01",
+                          "25.600 SetShown endding_PerfectEventL true",
+                          "25.600 SetShown endding_PerfectEventR true",
+                          "25.617 Invoke SoundManager.ClearCharaWalk01",
+                          "25.617 PlaySe SE_End[0] end_walk",
+                          "27.600 Invoke GameManager.EndButtonON",
+                          "27.600 SetShown endding_END01 true",
+                      }));
   EXPECT_EQ(h.gm().RoomNo, 20);
   EXPECT_TRUE(h.gm().Flog_PerfectEnd);
   EXPECT_TRUE(h.Shown("endding_PerfectEventL"));
@@ -183,12 +190,13 @@ TEST(Climb, ThePerfectEndingInFull) {
   h.Wait(2.1);
   Lines end = Steps(h);
   // What the ending scene then does at its own start is its own business.
-  auto load = std::find_if(end.begin(), end.end(), [](const std::string& l) { return l.find("LoadScene") != std::string::npos; });
+  auto load = std::find_if(end.begin(), end.end(),
+                           [](const std::string& l) { return l.find("LoadScene") != std::string::npos; });
   if (load != end.end()) end.erase(load + 1, end.end());
   EXPECT_EQ(end, (Lines{"30.000 Press Endding_EndButton01", "30.000 PlaySe SE_UI[0] ui_click",
-                             "30.000 SetShown Endding_EndButton01 false", "30.000 SetShown whiteOut01 true",
-                             "30.000 Schedule GameManager.SceneLoad01 2", "32.000 Invoke GameManager.SceneLoad01",
-                             "32.000 LoadScene PerfectEndScene"}));
+                        "30.000 SetShown Endding_EndButton01 false", "30.000 SetShown whiteOut01 true",
+                        "30.000 Schedule GameManager.SceneLoad01 2", "32.000 Invoke GameManager.SceneLoad01",
+                        "32.000 LoadScene PerfectEndScene"}));
   EXPECT_EQ(h.engine->scene().name, "PerfectEndScene");
 }
 
@@ -196,9 +204,9 @@ TEST(Climb, ThePerfectEndingInFull) {
 // press P; everything else runs as in the perfect case.
 struct EndingCase {
   int score, friends;
-  int text;             // closing text 1..3
-  bool perfect;         // sign, door background, figures and scene
-  Lines comment;        // shown at P + 14 s
+  int text;       // closing text 1..3
+  bool perfect;   // sign, door background, figures and scene
+  Lines comment;  // shown at P + 14 s
   const char* scene;
 };
 const EndingCase kEndings[] = {
@@ -216,7 +224,9 @@ std::string At(double t, const std::string& what) {
   return s + what;
 }
 
-bool Has(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+bool Has(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 TEST(Climb, TheCountAndTheFriendsChooseTextSignDoorCommentAndScene) {
   for (const EndingCase& c : kEndings) {
@@ -275,10 +285,11 @@ TEST(Climb, TheCountAndTheFriendsChooseTextSignDoorCommentAndScene) {
     // The same clock in every case.
     const std::pair<double, const char*> clock[] = {
         {E + 0.1, "SignBoardON"}, {E + 3, "DelayRoom09Up"}, {E + 3, "Chara01Top01"}, {E + 4, "Chara01Walk01"},
-        {E + 5, "EndRememberSE"}, {P + 1, "ClearWhiteIn"}, {P + 3, "DelayEndding"}, {P + 4, "DoorOpen"},
-        {P + 5, "StairON"}, {P + 8, "FriendsON"}, {P + 12, "ShadowOFF"}, {P + 14, "CommentON"},
-        {P + 16, "EscapeON"}, {P + 18, "EndButtonON"}};
-    for (const auto& [when, step] : clock) EXPECT_TRUE(Has(t, At(when, std::string("Invoke GameManager.") + step))) << step;
+        {E + 5, "EndRememberSE"}, {P + 1, "ClearWhiteIn"},  {P + 3, "DelayEndding"}, {P + 4, "DoorOpen"},
+        {P + 5, "StairON"},       {P + 8, "FriendsON"},     {P + 12, "ShadowOFF"},   {P + 14, "CommentON"},
+        {P + 16, "EscapeON"},     {P + 18, "EndButtonON"}};
+    for (const auto& [when, step] : clock)
+      EXPECT_TRUE(Has(t, At(when, std::string("Invoke GameManager.") + step))) << step;
 
     h.Call("PushButton_Endding_END01");
     h.Wait(2.1);
@@ -329,8 +340,9 @@ TEST(Climb, DisplayRoomOnTheRoofMovesThePanelFirst) {
   h.gm().DisplayRoom();
   Lines t = Steps(h);
   ASSERT_GE(t.size(), 3u);
-  EXPECT_EQ(Lines(t.begin(), t.begin() + 3), (Lines{"1.600 MovePanel 0 -2000", "1.600 SetShown chara01OutSideT1Walk01 false",
-                                                    "1.600 SetShown chara01OutSideT1Wait02 true"}));
+  EXPECT_EQ(Lines(t.begin(), t.begin() + 3),
+            (Lines{"1.600 MovePanel 0 -2000", "1.600 SetShown chara01OutSideT1Walk01 false",
+                   "1.600 SetShown chara01OutSideT1Wait02 true"}));
   EXPECT_FALSE(h.ActiveSelf("moveButtonRoom09"));
 }
 

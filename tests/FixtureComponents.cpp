@@ -6,8 +6,7 @@ const HandlerRegistry& Alpha::Handlers() {
   static const HandlerRegistry r = [] {
     HandlerRegistry h;
     h.Add("Press", &Alpha::Press);
-    for (const char* s : {"StepA", "StepB", "StepC"})
-      h.AddFn<Alpha>(s, [s](Alpha& a) { a.Step(s); });
+    for (const char* s : {"StepA", "StepB", "StepC"}) h.AddFn<Alpha>(s, [s](Alpha& a) { a.Step(s); });
     h.AddFn<Alpha>("Ties", [](Alpha& a) {
       a.Schedule("StepA", 0.5);
       a.Schedule("StepB", 0.5);

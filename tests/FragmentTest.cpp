@@ -15,16 +15,16 @@ struct Pickup {
 };
 // Fragment NN is row NN-1.
 const Pickup kPickups[] = {
-    {"PushButton_Room02Kakera01", "cutInAns06_Kakera01", 0.1}, {"PushButton_Room03Kakera02", "room03Kakera02", 0.1},
+    {"PushButton_Room02Kakera01", "cutInAns06_Kakera01", 0.1},    {"PushButton_Room03Kakera02", "room03Kakera02", 0.1},
     {"PushButton_Room04Kakera03", "cutInKakera03_Kakera03", 0.1}, {"PushButton_Room05Kakera04", "room05Kakera04", 0.1},
-    {"PushButton_Room06Kakera05", "room06Kakera05", 0.1}, {"PushButton_Room07Kakera06", "room07Kakera06", 0.1},
-    {"PushButton_Room08Kakera07", "room08Kakera07", 0.1}, {"PushButton_Room09Kakera08", "room09Kakera08", 0.1},
-    {"PushButton_Room02Kakera09", "room02Kakera09", 0.1}, {"PushButton_Room03Kakera10", "room03Kakera10", 0.1},
-    {"PushButton_Room06Kakera11", "room06Kakera11", 0.1}, {"PushButton_Room07Kakera12", "room07Kakera12", 0.1},
-    {"PushButton_Room05Kakera13", "room05Kakera13", 0.1}, {"PushButton_Room08Kakera14", "room08Kakera14", 0.1},
-    {"PushButton_Room10Kakera15", "room10Kakera15", 0.1}, {"PushButton_Room11Kakera16", "room11Kakera16", 0.1},
-    {"PushButton_Room11Kakera17", "room11Kakera17", 0.1}, {"PushButton_Room12Kakera18", "room12Kakera18", 0.1},
-    {"PushButton_Room12Kakera19", "room12Kakera19", 0.1}, {"PushButton_Room01Kakera20", "room01Kakera20", 0.5},
+    {"PushButton_Room06Kakera05", "room06Kakera05", 0.1},         {"PushButton_Room07Kakera06", "room07Kakera06", 0.1},
+    {"PushButton_Room08Kakera07", "room08Kakera07", 0.1},         {"PushButton_Room09Kakera08", "room09Kakera08", 0.1},
+    {"PushButton_Room02Kakera09", "room02Kakera09", 0.1},         {"PushButton_Room03Kakera10", "room03Kakera10", 0.1},
+    {"PushButton_Room06Kakera11", "room06Kakera11", 0.1},         {"PushButton_Room07Kakera12", "room07Kakera12", 0.1},
+    {"PushButton_Room05Kakera13", "room05Kakera13", 0.1},         {"PushButton_Room08Kakera14", "room08Kakera14", 0.1},
+    {"PushButton_Room10Kakera15", "room10Kakera15", 0.1},         {"PushButton_Room11Kakera16", "room11Kakera16", 0.1},
+    {"PushButton_Room11Kakera17", "room11Kakera17", 0.1},         {"PushButton_Room12Kakera18", "room12Kakera18", 0.1},
+    {"PushButton_Room12Kakera19", "room12Kakera19", 0.1},         {"PushButton_Room01Kakera20", "room01Kakera20", 0.5},
 };
 
 const Lines kEmptyPanel = {"SetShown itemBG_Black true", "SetShown UI_kakeraBase01 true", "PlaySe SE_UI[2] ui_view"};
@@ -43,8 +43,10 @@ TEST(Fragments, EachPickupCountsLaysItsSignPieceAndOpensThePanel) {
     char delay[8];
     std::snprintf(delay, sizeof delay, "%.1f", p.panelAfter);
     EXPECT_EQ(Steps(h.Take({"SetShown", "PlayClip", "SetLabel", "Schedule", "PlaySe"})),
-              (Lines{"SetShown " + std::string(p.object) + " false", "PlayClip UI_kakeraPiece" + nn, "SetLabel KakeraValue " + std::to_string(k + 1),
-                     "Schedule GameManager.PushButton_Kakera01 " + std::string(delay), "SetShown signNormPiece" + nn + " true"}));
+              (Lines{"SetShown " + std::string(p.object) + " false", "PlayClip UI_kakeraPiece" + nn,
+                     "SetLabel KakeraValue " + std::to_string(k + 1),
+                     "Schedule GameManager.PushButton_Kakera01 " + std::string(delay),
+                     "SetShown signNormPiece" + nn + " true"}));
     EXPECT_TRUE(h.Flag("Flog_Kakera" + nn));
     EXPECT_EQ(h.gm().KScore, k + 1);
     EXPECT_EQ(h.Label("KakeraValue"), std::to_string(k + 1));
@@ -101,7 +103,7 @@ struct MarkCase {
   const char* name;
   std::vector<int> taken;
   bool escapeAlreadyGiven;
-  Lines sounds;  // at the opening
+  Lines sounds;          // at the opening
   bool escape, perfect;  // marks shown 0.7 s later
 };
 
@@ -113,12 +115,26 @@ std::vector<int> Range(int from, int to, int skip = 0) {
 }
 
 const MarkCase kMarks[] = {
-    {"nine without a count", Range(1, 9), false, {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[8] fanfare_big"}, true, false},
+    {"nine without a count",
+     Range(1, 9),
+     false,
+     {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[8] fanfare_big"},
+     true,
+     false},
     {"nineteen without 09", Range(1, 20, 9), false, {"PlaySe SE_UI[2] ui_view"}, false, false},
     {"eight of the nine and more", Range(2, 20), false, {"PlaySe SE_UI[2] ui_view"}, false, false},
-    {"all twenty at once", Range(1, 20), false,
-     {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[8] fanfare_big", "PlaySe SE_UI[21] ui_pop"}, true, true},
-    {"the twentieth after the escape", Range(1, 20), true, {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[21] ui_pop"}, false, true},
+    {"all twenty at once",
+     Range(1, 20),
+     false,
+     {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[8] fanfare_big", "PlaySe SE_UI[21] ui_pop"},
+     true,
+     true},
+    {"the twentieth after the escape",
+     Range(1, 20),
+     true,
+     {"PlaySe SE_UI[2] ui_view", "PlaySe SE_UI[21] ui_pop"},
+     false,
+     true},
 };
 
 TEST(Fragments, EachMarkIsGivenOnceAndBothComeTogether) {
@@ -173,8 +189,8 @@ TEST(Fragments, TakingTheSameFragmentTwiceCountsItOnce) {
   h.Call("PushButton_Room07Kakera06");
   EXPECT_EQ(h.gm().KScore, 1);
   EXPECT_EQ(h.Label("KakeraValue"), "1");
-  EXPECT_EQ(Steps(h.Take({"Schedule"})), (Lines{"Schedule GameManager.PushButton_Kakera01 0.1",
-                                                "Schedule GameManager.PushButton_Kakera01 0.1"}));
+  EXPECT_EQ(Steps(h.Take({"Schedule"})),
+            (Lines{"Schedule GameManager.PushButton_Kakera01 0.1", "Schedule GameManager.PushButton_Kakera01 0.1"}));
 }
 
 }  // namespace

@@ -12,33 +12,54 @@ TEST(Rescue, TheLastFriendInRoomTwelve) {
   h.Settle();
   h.Call("PushButton_Room12CharaB05");
   h.Wait(2.0);
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown room12Chara05B_Wait01 false",
-                             "1.600 SetShown room12_Chara05BWait_Buton01 false", "1.600 SetShown room12Chara05_Ef01 true",
-                             "1.600 SetShown room12Chara05B_ON01 true", "1.600 Schedule GameManager.Chara05Remember01 1.2",
-                             "1.600 Schedule GameManager.Friend05_ON 2", "1.600 SetShown chara01Room12wait01 false",
-                             "1.600 SetShown room12Chara01_Goto01 true", "1.600 Schedule GameManager.Friend01_Wait02 0.3",
-                             "1.900 Invoke GameManager.Friend01_Wait02", "1.900 SetShown chara01Room12wait02 true",
-                             "2.800 Invoke GameManager.Chara05Remember01", "2.800 SetShown chara01Room12wait02 false",
-                             "2.800 SetShown room12Chara01_Remember01 true", "3.600 Invoke GameManager.Friend05_ON",
-                             "3.600 SetShown room12Chara01_Remember01 false", "3.600 SetShown chara01Room12wait02 true",
-                             "3.600 SetShown room12Chara05B_ON01 false", "3.600 SetShown room12Chara05_Wait01 true",
-                             "3.600 SetShown room12_Chara05Wait_Buton01 true", "3.600 SetShown room12Chara05_Ef02 true"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[7] ui_page",
+                                      "1.600 SetShown room12Chara05B_Wait01 false",
+                                      "1.600 SetShown room12_Chara05BWait_Buton01 false",
+                                      "1.600 SetShown room12Chara05_Ef01 true",
+                                      "1.600 SetShown room12Chara05B_ON01 true",
+                                      "1.600 Schedule GameManager.Chara05Remember01 1.2",
+                                      "1.600 Schedule GameManager.Friend05_ON 2",
+                                      "1.600 SetShown chara01Room12wait01 false",
+                                      "1.600 SetShown room12Chara01_Goto01 true",
+                                      "1.600 Schedule GameManager.Friend01_Wait02 0.3",
+                                      "1.900 Invoke GameManager.Friend01_Wait02",
+                                      "1.900 SetShown chara01Room12wait02 true",
+                                      "2.800 Invoke GameManager.Chara05Remember01",
+                                      "2.800 SetShown chara01Room12wait02 false",
+                                      "2.800 SetShown room12Chara01_Remember01 true",
+                                      "3.600 Invoke GameManager.Friend05_ON",
+                                      "3.600 SetShown room12Chara01_Remember01 false",
+                                      "3.600 SetShown chara01Room12wait02 true",
+                                      "3.600 SetShown room12Chara05B_ON01 false",
+                                      "3.600 SetShown room12Chara05_Wait01 true",
+                                      "3.600 SetShown room12_Chara05Wait_Buton01 true",
+                                      "3.600 SetShown room12Chara05_Ef02 true"}));
   EXPECT_TRUE(h.gm().Flog_Event11);
   EXPECT_FALSE(h.gm().Flog_Character05);
   h.Call("PushButton_Room12Chara05Wait");
   EXPECT_TRUE(h.gm().Flog_Character05);
   h.Wait(1.4);
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01Room12wait02 false", "3.600 SetShown room12Chara01_HandShake01 true",
-                             "3.600 SetShown room12Chara05_Ef02 false", "3.600 SetShown room12_Chara05Wait_Buton01 false",
-                             "3.600 Schedule GameManager.Friend05_Smail01 0.8", "4.400 Invoke GameManager.Friend05_Smail01",
-                             "4.400 PlaySe SE_UI[8] fanfare_big", "4.400 PlaySe SE_Obj[29] obj_29",
-                             "4.400 SetShown room12Chara05_Face01 false", "4.400 SetShown room12Chara05_Face02 true",
-                             "4.400 Schedule GameManager.Friend05_Smail02 0.6", "5.000 Invoke GameManager.Friend05_Smail02",
-                             "5.000 SetShown room12Chara01_HandShake01 false", "5.000 SetShown chara01Room12wait01 true",
-                             "5.000 SetShown room12Chara05_Wait01 false", "5.000 SetShown itemBG_Black true",
-                             "5.000 SetShown FriendChara04 true", "5.000 SetShown icon_Chara04_0 false",
-                             "5.000 SetShown icon_Chara04_1 true", "5.000 SetShown cutInUse09_Chara05 true",
-                             "5.000 SetShown room01BS_Chara05 true"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01Room12wait02 false",
+                                      "3.600 SetShown room12Chara01_HandShake01 true",
+                                      "3.600 SetShown room12Chara05_Ef02 false",
+                                      "3.600 SetShown room12_Chara05Wait_Buton01 false",
+                                      "3.600 Schedule GameManager.Friend05_Smail01 0.8",
+                                      "4.400 Invoke GameManager.Friend05_Smail01",
+                                      "4.400 PlaySe SE_UI[8] fanfare_big",
+                                      "4.400 PlaySe SE_Obj[29] obj_29",
+                                      "4.400 SetShown room12Chara05_Face01 false",
+                                      "4.400 SetShown room12Chara05_Face02 true",
+                                      "4.400 Schedule GameManager.Friend05_Smail02 0.6",
+                                      "5.000 Invoke GameManager.Friend05_Smail02",
+                                      "5.000 SetShown room12Chara01_HandShake01 false",
+                                      "5.000 SetShown chara01Room12wait01 true",
+                                      "5.000 SetShown room12Chara05_Wait01 false",
+                                      "5.000 SetShown itemBG_Black true",
+                                      "5.000 SetShown FriendChara04 true",
+                                      "5.000 SetShown icon_Chara04_0 false",
+                                      "5.000 SetShown icon_Chara04_1 true",
+                                      "5.000 SetShown cutInUse09_Chara05 true",
+                                      "5.000 SetShown room01BS_Chara05 true"}));
 }
 
 TEST(Rescue, TheFriendOnLeftLandingThree) {
@@ -47,29 +68,41 @@ TEST(Rescue, TheFriendOnLeftLandingThree) {
   h.Call("PushButton_OutSidLCharaB04");
   EXPECT_TRUE(h.gm().Flog_Event08) << "set at the first press";
   h.Wait(2.0);
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown outSideL03Chara04_BlaxkWait false",
-                             "1.600 SetShown OSL_Chara04BWait_Buton01 false", "1.600 SetShown outSideL03Chara04_Ef01 true",
-                             "1.600 SetShown outSideL03Chara04_ON01 true", "1.600 Schedule GameManager.Chara04Remember01 1.5",
-                             "1.600 Schedule GameManager.Friend04_ON 2", "3.100 Invoke GameManager.Chara04Remember01",
-                             "3.100 SetShown chara01OutSideL3wait01 false", "3.100 SetShown outSideLchara01_Remember01 true",
-                             "3.600 Invoke GameManager.Friend04_ON", "3.600 SetShown outSideLchara01_Remember01 false",
-                             "3.600 SetShown chara01OutSideL3wait01 true", "3.600 SetShown outSideL03Chara04_ON01 false",
-                             "3.600 SetShown outSideL03Chara04_Wait01 true", "3.600 SetShown OSL_Chara04Wait_Buton01 true",
-                             "3.600 SetShown outSideL03Chara04_Ef02 true", "3.600 SetShown outSideL03Chara04_Ef01 false"}));
+  EXPECT_EQ(h.Take(kChainOps),
+            (Lines{"1.600 PlaySe SE_UI[7] ui_page", "1.600 SetShown outSideL03Chara04_BlaxkWait false",
+                   "1.600 SetShown OSL_Chara04BWait_Buton01 false", "1.600 SetShown outSideL03Chara04_Ef01 true",
+                   "1.600 SetShown outSideL03Chara04_ON01 true", "1.600 Schedule GameManager.Chara04Remember01 1.5",
+                   "1.600 Schedule GameManager.Friend04_ON 2", "3.100 Invoke GameManager.Chara04Remember01",
+                   "3.100 SetShown chara01OutSideL3wait01 false", "3.100 SetShown outSideLchara01_Remember01 true",
+                   "3.600 Invoke GameManager.Friend04_ON", "3.600 SetShown outSideLchara01_Remember01 false",
+                   "3.600 SetShown chara01OutSideL3wait01 true", "3.600 SetShown outSideL03Chara04_ON01 false",
+                   "3.600 SetShown outSideL03Chara04_Wait01 true", "3.600 SetShown OSL_Chara04Wait_Buton01 true",
+                   "3.600 SetShown outSideL03Chara04_Ef02 true", "3.600 SetShown outSideL03Chara04_Ef01 false"}));
   h.Call("PushButton_OutSideLChara04Wait");
   h.Wait(1.4);
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01OutSideL3wait01 false", "3.600 SetShown outSideLchara01_HandShake01 true",
-                             "3.600 SetShown outSideL03Chara04_Ef02 false", "3.600 SetShown OSL_Chara04Wait_Buton01 false",
-                             "3.600 Schedule GameManager.Friend04_Open01 0.8", "4.400 Invoke GameManager.Friend04_Open01",
-                             "4.400 PlaySe SE_UI[8] fanfare_big", "4.400 PlaySe SE_Obj[29] obj_29",
-                             "4.400 SetShown outSideL03Chara04_LFace01 false", "4.400 SetShown outSideL03Chara04_GFace01 false",
-                             "4.400 SetShown outSideL03Chara04_LSmaile01 true", "4.400 SetShown outSideL03Chara04_GSmaile01 true",
-                             "4.400 Schedule GameManager.Friend04_Open02 0.6", "5.000 Invoke GameManager.Friend04_Open02",
-                             "5.000 SetShown outSideLchara01_HandShake01 false", "5.000 SetShown chara01OutSideL3wait01 true",
-                             "5.000 SetShown outSideL03Chara04_Wait01 false", "5.000 SetShown itemBG_Black true",
-                             "5.000 SetShown FriendChara03 true", "5.000 SetShown icon_Chara03_0 false",
-                             "5.000 SetShown icon_Chara03_1 true", "5.000 SetShown cutInUse09_Chara04 true",
-                             "5.000 SetShown room01BS_Chara04 true"}));
+  EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 SetShown chara01OutSideL3wait01 false",
+                                      "3.600 SetShown outSideLchara01_HandShake01 true",
+                                      "3.600 SetShown outSideL03Chara04_Ef02 false",
+                                      "3.600 SetShown OSL_Chara04Wait_Buton01 false",
+                                      "3.600 Schedule GameManager.Friend04_Open01 0.8",
+                                      "4.400 Invoke GameManager.Friend04_Open01",
+                                      "4.400 PlaySe SE_UI[8] fanfare_big",
+                                      "4.400 PlaySe SE_Obj[29] obj_29",
+                                      "4.400 SetShown outSideL03Chara04_LFace01 false",
+                                      "4.400 SetShown outSideL03Chara04_GFace01 false",
+                                      "4.400 SetShown outSideL03Chara04_LSmaile01 true",
+                                      "4.400 SetShown outSideL03Chara04_GSmaile01 true",
+                                      "4.400 Schedule GameManager.Friend04_Open02 0.6",
+                                      "5.000 Invoke GameManager.Friend04_Open02",
+                                      "5.000 SetShown outSideLchara01_HandShake01 false",
+                                      "5.000 SetShown chara01OutSideL3wait01 true",
+                                      "5.000 SetShown outSideL03Chara04_Wait01 false",
+                                      "5.000 SetShown itemBG_Black true",
+                                      "5.000 SetShown FriendChara03 true",
+                                      "5.000 SetShown icon_Chara03_0 false",
+                                      "5.000 SetShown icon_Chara03_1 true",
+                                      "5.000 SetShown cutInUse09_Chara04 true",
+                                      "5.000 SetShown room01BS_Chara04 true"}));
   EXPECT_TRUE(h.gm().Flog_Character04);
 }
 
@@ -89,10 +122,10 @@ TEST(Rescue, EveryFriendFillsItsOwnSlotWhateverTheOrder) {
   } cases[] = {
       {"PushButton_Room09CharaB02", "PushButton_Room09Chara02Wait", "Flog_Character02", "Flog_Event06", false, 1, "02",
        "room09Chara02_Ef01", true},
-      {"PushButton_OutSidRCharaB03", "PushButton_OutSideRChara03Wait", "Flog_Character03", "Flog_Event07", true, 2, "03",
-       "outSideR03Chara03_Ef01", false},
-      {"PushButton_OutSidLCharaB04", "PushButton_OutSideLChara04Wait", "Flog_Character04", "Flog_Event08", true, 3, "04",
-       "outSideL03Chara04_Ef01", false},
+      {"PushButton_OutSidRCharaB03", "PushButton_OutSideRChara03Wait", "Flog_Character03", "Flog_Event07", true, 2,
+       "03", "outSideR03Chara03_Ef01", false},
+      {"PushButton_OutSidLCharaB04", "PushButton_OutSideLChara04Wait", "Flog_Character04", "Flog_Event08", true, 3,
+       "04", "outSideL03Chara04_Ef01", false},
       {"PushButton_Room12CharaB05", "PushButton_Room12Chara05Wait", "Flog_Character05", "Flog_Event11", false, 4, "05",
        "room12Chara05_Ef01", true},
   };
@@ -132,12 +165,27 @@ struct LockCase {
   const char* dial;
 };
 const LockCase kLocks[] = {
-    {"PushButton_Room06CharaBlack01", "Room06CharaBlackOff", "Flog_Character02", {"cutInAns18_CharaBlack01", "cutInAns18_Chara02B"},
-     "room06SideWindLock01", "Hint18Button", "ans18Dial1"},
-    {"PushButton_Room07CharaBlack01", "Room07CharaBlackOff", "Flog_Character03", {"cutInAns20_CharaBlack01", "cutInAns20_Chara03B"},
-     "room07SideWindLock01", "Hint20Button", "ans20Dial1"},
-    {"PushButton_Room08CharaBlack01", "Room08CharaBlackOff", "Flog_Character04", {"cutInAns22_CharaBlack01", "cutInAns22_Chara04B"},
-     "room08DoorLock01", "Hint22Button", "ans22Dial1"},
+    {"PushButton_Room06CharaBlack01",
+     "Room06CharaBlackOff",
+     "Flog_Character02",
+     {"cutInAns18_CharaBlack01", "cutInAns18_Chara02B"},
+     "room06SideWindLock01",
+     "Hint18Button",
+     "ans18Dial1"},
+    {"PushButton_Room07CharaBlack01",
+     "Room07CharaBlackOff",
+     "Flog_Character03",
+     {"cutInAns20_CharaBlack01", "cutInAns20_Chara03B"},
+     "room07SideWindLock01",
+     "Hint20Button",
+     "ans20Dial1"},
+    {"PushButton_Room08CharaBlack01",
+     "Room08CharaBlackOff",
+     "Flog_Character04",
+     {"cutInAns22_CharaBlack01", "cutInAns22_Chara04B"},
+     "room08DoorLock01",
+     "Hint22Button",
+     "ans22Dial1"},
 };
 
 TEST(FriendLocks, ClosedUntilTheFriendIsFree_ThenTheCoverGoesIn1_5s) {
@@ -153,14 +201,15 @@ TEST(FriendLocks, ClosedUntilTheFriendIsFree_ThenTheCoverGoesIn1_5s) {
     h.Call(c.press);
     h.Wait(1.5);
     const std::string f = c.followUp;
-    EXPECT_EQ(h.Take(kChainOps), (Lines{"3.600 PlaySe SE_UI[6] chime_correct", std::string("3.600 PlayClip ") + c.covers[0],
-                               std::string("3.600 PlayClip ") + c.covers[1], "3.600 Schedule GameManager." + f + " 1.5",
-                               // the shadow's clip carries the unlock sound
-                               "3.617 Invoke SoundManager.CutIn_UnlockSound01", "3.617 PlaySe SE_Game[0] game_unlock",
-                               "5.100 Invoke GameManager." + f, std::string("5.100 SetShown ") + c.covers[0] + " false",
-                               std::string("5.100 SetShown ") + c.covers[1] + " false",
-                               std::string("5.100 SetShown ") + c.latch + " false", std::string("5.100 SetShown ") + c.hint + " true",
-                               "5.100 PlaySe SE_Obj[2] obj_02"}));
+    EXPECT_EQ(h.Take(kChainOps),
+              (Lines{"3.600 PlaySe SE_UI[6] chime_correct", std::string("3.600 PlayClip ") + c.covers[0],
+                     std::string("3.600 PlayClip ") + c.covers[1], "3.600 Schedule GameManager." + f + " 1.5",
+                     // the shadow's clip carries the unlock sound
+                     "3.617 Invoke SoundManager.CutIn_UnlockSound01", "3.617 PlaySe SE_Game[0] game_unlock",
+                     "5.100 Invoke GameManager." + f, std::string("5.100 SetShown ") + c.covers[0] + " false",
+                     std::string("5.100 SetShown ") + c.covers[1] + " false",
+                     std::string("5.100 SetShown ") + c.latch + " false",
+                     std::string("5.100 SetShown ") + c.hint + " true", "5.100 PlaySe SE_Obj[2] obj_02"}));
   }
 }
 
@@ -193,15 +242,17 @@ TEST(Room12Light, OnShowsTheSilhouetteWhileTheFriendIsNotFree_OffLeavesItAlone) 
   h.Settle();
   EXPECT_FALSE(h.ActiveSelf("room12Chara05B_Wait01")) << "dark room: not offered";
   h.Call("PushButton_Event10LightON");
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 false",
-                             "1.600 SetShown cutInAns31_SwichOn01 true", "1.600 SetShown cutInAns31_EfLight01 true",
-                             "1.600 SetShown room12EfLight01 true", "1.600 SetShown room12Shadow01 false",
-                             "1.600 SetShown room12Chara05B_Wait01 true", "1.600 SetShown room12_Chara05BWait_Buton01 true"}));
+  EXPECT_EQ(h.Take(kChainOps),
+            (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 false",
+                   "1.600 SetShown cutInAns31_SwichOn01 true", "1.600 SetShown cutInAns31_EfLight01 true",
+                   "1.600 SetShown room12EfLight01 true", "1.600 SetShown room12Shadow01 false",
+                   "1.600 SetShown room12Chara05B_Wait01 true", "1.600 SetShown room12_Chara05BWait_Buton01 true"}));
   EXPECT_TRUE(h.gm().Flog_Event10);
   h.Call("PushButton_Event10LightOFF");
-  EXPECT_EQ(h.Take(kChainOps), (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 true",
-                             "1.600 SetShown cutInAns31_SwichOn01 false", "1.600 SetShown cutInAns31_EfLight01 false",
-                             "1.600 SetShown room12EfLight01 false", "1.600 SetShown room12Shadow01 true"}));
+  EXPECT_EQ(h.Take(kChainOps),
+            (Lines{"1.600 PlaySe SE_UI[20] ui_soft", "1.600 SetShown cutInAns31_SwichOff01 true",
+                   "1.600 SetShown cutInAns31_SwichOn01 false", "1.600 SetShown cutInAns31_EfLight01 false",
+                   "1.600 SetShown room12EfLight01 false", "1.600 SetShown room12Shadow01 true"}));
   EXPECT_FALSE(h.gm().Flog_Event10);
   EXPECT_TRUE(h.ActiveSelf("room12Chara05B_Wait01"));
 

@@ -30,7 +30,8 @@ TEST(GameStart, AFreshGameHasOnlyRoomOneOpen) {
   EXPECT_EQ(lines.front(), "0.100 Invoke GameManager.ItemReturn01");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "0.100 SetShown icon_Item01_0 true"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "0.100 SetShown icon_Item08_1 false"), 1);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("icon_Item09") != std::string::npos; }), 0);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("icon_Item09") != std::string::npos; }), 0);
   EXPECT_EQ(lines.back(), "1.500 SetShown whiteIn01 false");
   EXPECT_FALSE(h.Shown("moveButtonRoom01"));
 }
@@ -58,13 +59,15 @@ TEST(Navigation, RoomOneToTwoAndBack) {
   h.Call("PushButton_Room01Right");
   EXPECT_EQ(h.Take(), (Lines{"1.600 Call GameManager.PushButton_Room01Right", "1.600 SetShown cutInAns01_01 false",
                              "1.600 SetShown moveButtonRoom01 false", "1.600 Schedule GameManager.DelayRoom01R 0.3",
-                             "1.600 FireTrigger panelRooms from1to2", "1.600 FireTrigger room02Wall01 WallOFF", "1.600 PlaySe SE_UI[1] ui_open"}));
+                             "1.600 FireTrigger panelRooms from1to2", "1.600 FireTrigger room02Wall01 WallOFF",
+                             "1.600 PlaySe SE_UI[1] ui_open"}));
   EXPECT_EQ(h.gm().RoomNo, 1) << "the location changes only in the follow-up";
   h.Wait(0.3);
-  EXPECT_EQ(h.Take({"MovePanel", "SetShown"}),
-            (Lines{"1.900 MovePanel -1000 0", "1.900 SetShown moveButtonRoom02 true", "1.900 SetShown bg_OutSideR02 true",
-                   "1.900 SetShown bg_OutSideR01 false", "1.900 SetShown room01Wall01 true",
-                   "1.900 SetShown room02Wall01 false", "1.900 SetShown room06Wall01 true"}));
+  EXPECT_EQ(
+      h.Take({"MovePanel", "SetShown"}),
+      (Lines{"1.900 MovePanel -1000 0", "1.900 SetShown moveButtonRoom02 true", "1.900 SetShown bg_OutSideR02 true",
+             "1.900 SetShown bg_OutSideR01 false", "1.900 SetShown room01Wall01 true",
+             "1.900 SetShown room02Wall01 false", "1.900 SetShown room06Wall01 true"}));
   EXPECT_EQ(h.gm().RoomNo, 2);
   Walk(h, {"PushButton_Room02Left"});
   EXPECT_EQ(h.gm().RoomNo, 1);
@@ -113,7 +116,8 @@ TEST(Navigation, ALandingLockOpenedDuringAMoveDoesNotOutlastIt) {
   auto groupsShown = [](Harness& h) {
     std::vector<std::string> shown;
     for (int n = 1; n <= 12; ++n)
-      if (h.Shown("moveButtonRoom" + kakera::testing::Two(n))) shown.push_back("moveButtonRoom" + kakera::testing::Two(n));
+      if (h.Shown("moveButtonRoom" + kakera::testing::Two(n)))
+        shown.push_back("moveButtonRoom" + kakera::testing::Two(n));
     for (const char* side : {"R", "L"})
       for (int n = 1; n <= 3; ++n)
         if (std::string g = std::string("moveButtonOutSide") + side + kakera::testing::Two(n); h.Shown(g))
@@ -209,7 +213,9 @@ TEST(Navigation, EveryMoveLandsWhereTheMapSays) {
     EXPECT_EQ(press.find("\"PlaySe\"") != std::string::npos, m.sound);
     // A move hides exactly one close-up, the one that opened its way.
     std::size_t hidden = 0;
-    for (std::size_t p = press.find("\"obj\":\"cutIn"); p != std::string::npos; p = press.find("\"obj\":\"cutIn", p + 1)) ++hidden;
+    for (std::size_t p = press.find("\"obj\":\"cutIn"); p != std::string::npos;
+         p = press.find("\"obj\":\"cutIn", p + 1))
+      ++hidden;
     EXPECT_EQ(hidden, *m.closes ? 1u : 0u);
     if (*m.closes) {
       EXPECT_NE(press.find(Quote(m.closes) + R"(,"shown":false)"), std::string::npos);
@@ -396,13 +402,15 @@ TEST(Restore, ASaveInTheMiddleOfAChainResumesPlayable) {
     double wait;                      // seconds between the last call and the save
   } cases[] = {
       {"during a move", {"PushButton_Room01Right"}, 0.1},
-      {"between a lock's confirmation and its consequence", {"PushButton_Ans1_1", "PushButton_Ans1_1", "PushButton_Ans1_2",
-                                                             "PushButton_Ans1_2", "PushButton_Ans1_2", "PushButton_Ans1_2",
-                                                             "PushButton_Ans1_2", "PushButton_Ans1_3", "PushButton_Ans1_3",
-                                                             "PushButton_Ans1_3", "PushButton_Ans1_3"}, 0.9},
-      {"before a hatch's ladder appears", {"PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1",
-                                           "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_2",
-                                           "PushButton_Ans5_2", "PushButton_Ans5_2"}, 1.45},
+      {"between a lock's confirmation and its consequence",
+       {"PushButton_Ans1_1", "PushButton_Ans1_1", "PushButton_Ans1_2", "PushButton_Ans1_2", "PushButton_Ans1_2",
+        "PushButton_Ans1_2", "PushButton_Ans1_2", "PushButton_Ans1_3", "PushButton_Ans1_3", "PushButton_Ans1_3",
+        "PushButton_Ans1_3"},
+       0.9},
+      {"before a hatch's ladder appears",
+       {"PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_1",
+        "PushButton_Ans5_1", "PushButton_Ans5_1", "PushButton_Ans5_2", "PushButton_Ans5_2", "PushButton_Ans5_2"},
+       1.45},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -56,7 +56,7 @@ inline EngineOptions Options(std::string locale = "en_US", std::string ads = "re
 // and for a fresh save folder.
 struct Setup {
   std::string start = "GameScene";
-  bool fixtures = false;    // Alpha, Beta and Keeper on tests/fixtures/data, not the game
+  bool fixtures = false;  // Alpha, Beta and Keeper on tests/fixtures/data, not the game
   EngineOptions engine;
   bool keepErrors = false;  // error log lines go to `errors`, the rest nowhere
 

@@ -10,7 +10,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-
 kakera::AdMobReward& Ads(Harness& h) { return h.Get<kakera::AdMobReward>(); }
 
 struct HintCase {
@@ -39,9 +38,9 @@ const std::vector<std::string> kOps = {"Invoke", "SetShown", "PlaySe", "Schedule
 Lines Opening(const HintCase& c) {
   char off[8];
   std::snprintf(off, sizeof off, "%.1f", c.coverOff);
-  return {"SetShown blackIn02 true", "SetShown ADCheckBase01 false", "SetShown hintBase01 true",
-          "SetShown " + c.picture + " true", "SetShown " + c.figure + " true",
-          "Schedule GameManager.BlackInOff01 " + std::string(off)};
+  return {"SetShown blackIn02 true",        "SetShown ADCheckBase01 false",
+          "SetShown hintBase01 true",       "SetShown " + c.picture + " true",
+          "SetShown " + c.figure + " true", "Schedule GameManager.BlackInOff01 " + std::string(off)};
 }
 
 // Each request in turn in one game: dialog, reward seen in the next frame, the hint with its
@@ -118,8 +117,8 @@ TEST(Hints, ConfirmWithoutARewardLeavesTheDialogAsked) {
   h.Call("PushButton_Hint12");
   h.Take();
   h.Call("PushButton_ADCheckHint00");
-  EXPECT_EQ(Steps(h.Take(kOps)), (Lines{"PlaySe SE_UI[0] ui_click", "SetShown blackOut02 true",
-                                        "Schedule GameManager.ADCheckHint00 0.5"}));
+  EXPECT_EQ(Steps(h.Take(kOps)),
+            (Lines{"PlaySe SE_UI[0] ui_click", "SetShown blackOut02 true", "Schedule GameManager.ADCheckHint00 0.5"}));
   h.Wait(0.48);
   EXPECT_TRUE(h.ActiveSelf("blackOut02"));
   h.Wait(0.04);

@@ -45,7 +45,9 @@ fs::path FreshDir(const std::string& name) {
 }
 
 enum class Plant { Fifo, Folder, Sparse };
-const char* NameOf(Plant p) { return p == Plant::Fifo ? "a FIFO" : p == Plant::Folder ? "a folder" : "64 GiB of holes"; }
+const char* NameOf(Plant p) {
+  return p == Plant::Fifo ? "a FIFO" : p == Plant::Folder ? "a folder" : "64 GiB of holes";
+}
 
 void PlantAt(const fs::path& p, Plant what) {
   switch (what) {
@@ -63,7 +65,8 @@ fs::path DataCopy(const fs::path& dir) {
   const fs::path source = fs::path(KAKERA_SOURCE_DIR) / "data";
   for (const char* sub : {"scenes", "locale"}) {
     fs::create_directories(dir / "data" / sub);
-    for (const auto& f : fs::directory_iterator(source / sub)) fs::create_symlink(f.path(), dir / "data" / sub / f.path().filename());
+    for (const auto& f : fs::directory_iterator(source / sub))
+      fs::create_symlink(f.path(), dir / "data" / sub / f.path().filename());
   }
   return dir / "data";
 }
@@ -76,8 +79,11 @@ TEST(HostileFiles, AFifoAFolderOrAHugeSparseFileInPlaceOfAnyFile) {
   struct Case {
     Kind kind;
     const char* name;
-  } kinds[] = {{Kind::Script, "script"}, {Kind::Scene, "scene"}, {Kind::Locale, "locale"},
-               {Kind::Consent, "consent"}, {Kind::Save, "save"}};
+  } kinds[] = {{Kind::Script, "script"},
+               {Kind::Scene, "scene"},
+               {Kind::Locale, "locale"},
+               {Kind::Consent, "consent"},
+               {Kind::Save, "save"}};
   for (const Case& k : kinds)
     for (Plant plant : {Plant::Fifo, Plant::Folder, Plant::Sparse}) {
       SCOPED_TRACE(std::string(k.name) + " replaced by " + NameOf(plant));
@@ -89,15 +95,24 @@ TEST(HostileFiles, AFifoAFolderOrAHugeSparseFileInPlaceOfAnyFile) {
       std::string start = "TitleScene";
       fs::path target;
       switch (k.kind) {
-        case Kind::Script: target = script; fs::remove(script); break;
-        case Kind::Scene: target = data / "scenes/TitleScene.json"; fs::remove(target); break;
+        case Kind::Script:
+          target = script;
+          fs::remove(script);
+          break;
+        case Kind::Scene:
+          target = data / "scenes/TitleScene.json";
+          fs::remove(target);
+          break;
         case Kind::Locale: target = data / "locale/zz.json"; break;
         case Kind::Consent: target = save / "Consent.json"; break;
-        case Kind::Save: target = save / "AutoSave.es3"; start = "GameScene"; break;
+        case Kind::Save:
+          target = save / "AutoSave.es3";
+          start = "GameScene";
+          break;
       }
       PlantAt(target, plant);
       Outcome r = Kakera("--headless --verbose --script " + script.string() + " --data " + data.string() +
-                     " --save-dir " + save.string() + " --consent eea --start-scene " + start);
+                         " --save-dir " + save.string() + " --consent eea --start-scene " + start);
       if (r.status == 124) {
         ADD_FAILURE() << "hung\n" << r.out;
         continue;
@@ -106,7 +121,8 @@ TEST(HostileFiles, AFifoAFolderOrAHugeSparseFileInPlaceOfAnyFile) {
       switch (k.kind) {
         case Kind::Script:
           EXPECT_EQ(r.status, 2) << r.out;
-          EXPECT_EQ(FirstLine(r.out).rfind("kakera: cannot read script '" + script.string() + "': " + why, 0), 0u) << r.out;
+          EXPECT_EQ(FirstLine(r.out).rfind("kakera: cannot read script '" + script.string() + "': " + why, 0), 0u)
+              << r.out;
           EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
           break;
         case Kind::Scene:

@@ -8,7 +8,8 @@ TEST(JsonDoc, ReadsValuesEscapesAndNesting) {
   JsonDoc d;
   std::string err;
   std::size_t at = 0;
-  ASSERT_TRUE(d.Parse(R"( {"a": [1, -2.5e1, true, null], "s": "x\"\\\n\u00e9\ud83d\udeaa", "o": {}} )", err, at)) << err;
+  ASSERT_TRUE(d.Parse(R"( {"a": [1, -2.5e1, true, null], "s": "x\"\\\n\u00e9\ud83d\udeaa", "o": {}} )", err, at))
+      << err;
   auto r = d.root();
   EXPECT_EQ(r.size(), 3u);
   EXPECT_EQ(r.Get("a").size(), 4u);
@@ -25,9 +26,8 @@ TEST(JsonDoc, RejectsMalformedTextWithTheOffsetOfTheFault) {
     const char* text;
     std::size_t at;
   } cases[] = {
-      {"", 0},           {"{", 1},        {"[1,]", 3},      {"{\"a\" 1}", 5},   {"\"abc", 4},
-      {"[01]", 2},       {"[1.]", 3},     {"tru", 0},       {"{} x", 3},        {"\"\\q\"", 2},
-      {"\"\\ud800\"", 7}, {"[\"a\nb\"]", 3}, {"-", 1},        {"[1e]", 3},
+      {"", 0},    {"{", 1},    {"[1,]", 3},    {"{\"a\" 1}", 5},   {"\"abc", 4},      {"[01]", 2}, {"[1.]", 3},
+      {"tru", 0}, {"{} x", 3}, {"\"\\q\"", 2}, {"\"\\ud800\"", 7}, {"[\"a\nb\"]", 3}, {"-", 1},    {"[1e]", 3},
   };
   for (const auto& c : cases) {
     JsonDoc d;

@@ -29,7 +29,8 @@ TEST(Layers, EachFloorIncludesOnlyItselfAndTheFloorsBelow) {
       if (!e.is_regular_file()) continue;
       ++files;
       std::ifstream in(e.path());
-      const std::string where = floor + "/" + fs::relative(e.path(), fs::path(KAKERA_SOURCE_DIR) / "src" / floor).string();
+      const std::string where =
+          floor + "/" + fs::relative(e.path(), fs::path(KAKERA_SOURCE_DIR) / "src" / floor).string();
       std::smatch m;
       for (std::string line; std::getline(in, line);) {
         if (!std::regex_search(line, m, include)) continue;

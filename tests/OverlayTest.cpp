@@ -11,7 +11,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const std::vector<std::string> kOps = {"Invoke", "SetShown", "PlaySe", "Schedule", "OpenUrl", "LoadScene", "DeleteSave"};
+const std::vector<std::string> kOps = {"Invoke",  "SetShown",  "PlaySe",    "Schedule",
+                                       "OpenUrl", "LoadScene", "DeleteSave"};
 
 Lines Hides(const std::vector<std::string>& names) {
   Lines v;
@@ -49,7 +50,8 @@ TEST(Overlays, ClearClosesTheUpperLayerAndForgetsEveryRequest) {
   h.Take();
   h.Call("PushButtonClear");
   EXPECT_EQ(Steps(h.Take(kOps)), UpperLayerClose());
-  for (const char* open : {"itemBG_Black", "item05", "UI_kakeraBase01", "SettingBG_Black", "hintAns31", "ADCheckBase01"})
+  for (const char* open :
+       {"itemBG_Black", "item05", "UI_kakeraBase01", "SettingBG_Black", "hintAns31", "ADCheckBase01"})
     EXPECT_FALSE(h.ActiveSelf(open)) << open;
   EXPECT_FALSE(h.gm().Hint_Ans01);
   EXPECT_FALSE(h.gm().Hint_Use9);
@@ -147,14 +149,30 @@ struct MenuCase {
 };
 
 const MenuCase kMenu[] = {
-    {"open the menu", {}, "PushButton_SettingButton01",
-     {"SetShown SettingBG_Black true", "PlaySe SE_UI[2] ui_view"}, "SettingBG_Black", true},
-    {"open the language page", {"PushButton_SettingButton01"}, "PushButton_LanguageSetting",
-     {"SetShown settingLanguagePage01 true", "PlaySe SE_UI[2] ui_view"}, "settingLanguagePage01", true},
-    {"close the language page", {"PushButton_SettingButton01", "PushButton_LanguageSetting"}, "PushButton_Close_LanguageCI",
-     {"PlaySe SE_UI[3] ui_close", "SetShown settingLanguagePage01 false"}, "settingLanguagePage01", false},
-    {"cancel the restart", {"PushButton_SettingButton01", "PushButton_Restart"}, "PushButton_RestartClear",
-     {"PlaySe SE_UI[5] ui_refuse", "SetShown RestartCHeck_Base01 false"}, "RestartCHeck_Base01", false},
+    {"open the menu",
+     {},
+     "PushButton_SettingButton01",
+     {"SetShown SettingBG_Black true", "PlaySe SE_UI[2] ui_view"},
+     "SettingBG_Black",
+     true},
+    {"open the language page",
+     {"PushButton_SettingButton01"},
+     "PushButton_LanguageSetting",
+     {"SetShown settingLanguagePage01 true", "PlaySe SE_UI[2] ui_view"},
+     "settingLanguagePage01",
+     true},
+    {"close the language page",
+     {"PushButton_SettingButton01", "PushButton_LanguageSetting"},
+     "PushButton_Close_LanguageCI",
+     {"PlaySe SE_UI[3] ui_close", "SetShown settingLanguagePage01 false"},
+     "settingLanguagePage01",
+     false},
+    {"cancel the restart",
+     {"PushButton_SettingButton01", "PushButton_Restart"},
+     "PushButton_RestartClear",
+     {"PlaySe SE_UI[5] ui_refuse", "SetShown RestartCHeck_Base01 false"},
+     "RestartCHeck_Base01",
+     false},
     {"ClearDisplay does nothing", {"PushButton_SettingButton01"}, "ClearDisplay", {}, "SettingBG_Black", true},
     {"ClearCharacter does nothing", {"PushButton_SettingButton01"}, "ClearCharacter", {}, "SettingBG_Black", true},
 };
@@ -193,7 +211,6 @@ TEST(Overlays, OutsideLinksOpenTheirConfiguredAddresses) {
   }
   EXPECT_EQ(seen.size(), 4u);
 }
-
 
 // The menu as the player reaches it, by taps from the upper bar.
 TEST(Overlays, TheMenuWorksByTaps) {

@@ -13,14 +13,22 @@ TEST(SystemLanguage, LocaleTagsMapToLanguages) {
     const char* tag;
     SystemLanguage lang;
   } cases[] = {
-      {"ja_JP.UTF-8", SystemLanguage::Japanese},       {"en_GB", SystemLanguage::English},
-      {"de", SystemLanguage::Other},                   {"", SystemLanguage::Other},
-      {"zh_TW", SystemLanguage::ChineseTraditional},   {"zh_HK.UTF-8", SystemLanguage::ChineseTraditional},
-      {"zh-Hant", SystemLanguage::ChineseTraditional}, {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
-      {"zh_CN", SystemLanguage::ChineseSimplified},    {"zh_SG", SystemLanguage::ChineseSimplified},
-      {"zh-Hans", SystemLanguage::ChineseSimplified},  {"zh", SystemLanguage::Chinese},
-      {"ko_KR", SystemLanguage::Korean},               {"ru_RU.KOI8-R", SystemLanguage::Russian},
-      {"es_MX", SystemLanguage::Spanish},              {"jam", SystemLanguage::Other},
+      {"ja_JP.UTF-8", SystemLanguage::Japanese},
+      {"en_GB", SystemLanguage::English},
+      {"de", SystemLanguage::Other},
+      {"", SystemLanguage::Other},
+      {"zh_TW", SystemLanguage::ChineseTraditional},
+      {"zh_HK.UTF-8", SystemLanguage::ChineseTraditional},
+      {"zh-Hant", SystemLanguage::ChineseTraditional},
+      {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+      {"zh_CN", SystemLanguage::ChineseSimplified},
+      {"zh_SG", SystemLanguage::ChineseSimplified},
+      {"zh-Hans", SystemLanguage::ChineseSimplified},
+      {"zh", SystemLanguage::Chinese},
+      {"ko_KR", SystemLanguage::Korean},
+      {"ru_RU.KOI8-R", SystemLanguage::Russian},
+      {"es_MX", SystemLanguage::Spanish},
+      {"jam", SystemLanguage::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassifyLocaleTag(c.tag), c.lang) << c.tag;
 }
@@ -48,12 +56,18 @@ TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRest) {
     std::uint32_t cp;
     int length;  // 0: refused
   } cases[] = {
-      {"A", 'A', 1},           {"\xC3\xA9", 0xE9, 2},          {"\xE3\x81\x82", 0x3042, 3},
-      {"\xF0\x9F\xA7\xB8", 0x1F9F8, 4},                       {"\xE3\x81", 0, 0},  // cut short
-      {"\xC0\xAF", 0, 0},     {"\xE0\x80\xAF", 0, 0},         // overlong
-      {"\xED\xA0\x80", 0, 0},                                  // a surrogate
-      {"\xF4\x90\x80\x80", 0, 0},                             // past U+10FFFF
-      {"\x80", 0, 0},          {"\xFF", 0, 0},                  {"\xE3\x41\x82", 0, 0},
+      {"A", 'A', 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xE3\x81\x82", 0x3042, 3},
+      {"\xF0\x9F\xA7\xB8", 0x1F9F8, 4},
+      {"\xE3\x81", 0, 0},  // cut short
+      {"\xC0\xAF", 0, 0},
+      {"\xE0\x80\xAF", 0, 0},      // overlong
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\x80", 0, 0},
+      {"\xFF", 0, 0},
+      {"\xE3\x41\x82", 0, 0},
   };
   for (const auto& c : cases) {
     int length = -1;

@@ -143,7 +143,8 @@ inline std::string MatchesSave(Harness& h, const SavedScene& saved) {
   for (const auto& [name, shown] : saved.shown) {
     int id = h.scene().Find(name);
     if (id < 0) return "no object " + name;
-    if (h.scene().nodes[id].activeSelf != shown) return name + " is " + (shown ? "hidden" : "shown") + " unlike the save";
+    if (h.scene().nodes[id].activeSelf != shown)
+      return name + " is " + (shown ? "hidden" : "shown") + " unlike the save";
   }
   return {};
 }

@@ -89,7 +89,8 @@ TEST(PlayThrough, ScriptsUseTapsAlone) {
 TEST(PlayThrough, ThePerfectEnding) {
   const Play& p = Played("perfect_ending.script");
   ASSERT_EQ(p.status, 0) << p.err;
-  EXPECT_EQ(p.loads, (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "PerfectEndScene", "TitleScene"}));
+  EXPECT_EQ(p.loads,
+            (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "PerfectEndScene", "TitleScene"}));
   // The menu's back-to-title save, then the climb button's.
   EXPECT_EQ(p.saves, (std::vector<std::string>{"GameScene", "GameScene"}));
 }
@@ -97,9 +98,9 @@ TEST(PlayThrough, ThePerfectEnding) {
 TEST(PlayThrough, ANormalEnding_ContinueResumesAtTheClimb_RestartStartsAfresh) {
   const Play& p = Played("normal_ending.script");
   ASSERT_EQ(p.status, 0) << p.err;
-  EXPECT_EQ(p.loads, (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "EndScene", "TitleScene",
-                                               "GameScene", "EndScene", "TitleScene", "GameScene", "TitleScene",
-                                               "GameScene"}));
+  EXPECT_EQ(p.loads,
+            (std::vector<std::string>{"GameScene", "TitleScene", "GameScene", "EndScene", "TitleScene", "GameScene",
+                                      "EndScene", "TitleScene", "GameScene", "TitleScene", "GameScene"}));
   // The menu's save, the climb button's, and after the continue the climb button twice more
   // (declined once, then taken).
   EXPECT_EQ(p.saves.size(), 4u);

@@ -40,28 +40,17 @@ std::vector<bool> Flags(Harness& h) {
 
 TEST(PropOpeners, EachShowsItsCloseUpWithTheOpenSound) {
   const std::pair<const char*, const char*> kOpeners[] = {
-      {"PushButton_Room01Ciling01", "cutInUse01_01"},
-      {"PushButton_Room03Art01", "cutInHint04_01"},
-      {"PushButton_Room03Carry01", "cutInItemHint0304_01"},
-      {"PushButton_Room03Window01", "cutInHint11_01"},
-      {"PushButton_Room04Table01", "cutInHint13_01"},
-      {"PushButton_Room04DeskC01", "cutInKakera03_01"},
-      {"PushButton_Room05BoxL01", "cutInHint16_01"},
-      {"PushButton_Room05Carry02", "cutInItemHint0304_02"},
-      {"PushButton_Room06Carry03", "cutInItemHint0304_03"},
-      {"PushButton_Room06Breakfast01", "cutInHint14_01"},
-      {"PushButton_Room07Carry04", "cutInItemHint0304_04"},
-      {"PushButton_Room07Rack01", "cutInHint18_01"},
-      {"PushButton_Room08Art01", "cutInHint17_01"},
-      {"PushButton_Room09TopRack01", "cutInEvent05_01"},
-      {"PushButton_Room09UnderRack01", "cutInHint26_01"},
-      {"PushButton_Room10Hint29", "cutInHint29_01"},
-      {"PushButton_OutSideR2Board01", "cutInAns24_01"},
-      {"PushButton_OutSideR2Graffiti01", "cutInHint24_01"},
-      {"PushButton_OutSideR3Graffiti01", "cutInHint20_01"},
-      {"PushButton_OutSideL2Board01", "cutInAns25_01"},
-      {"PushButton_OutSideL2Graffiti01", "cutInHint25_01"},
-      {"PushButton_OutSideL3Graffiti01", "cutInHint22_01"},
+      {"PushButton_Room01Ciling01", "cutInUse01_01"},       {"PushButton_Room03Art01", "cutInHint04_01"},
+      {"PushButton_Room03Carry01", "cutInItemHint0304_01"}, {"PushButton_Room03Window01", "cutInHint11_01"},
+      {"PushButton_Room04Table01", "cutInHint13_01"},       {"PushButton_Room04DeskC01", "cutInKakera03_01"},
+      {"PushButton_Room05BoxL01", "cutInHint16_01"},        {"PushButton_Room05Carry02", "cutInItemHint0304_02"},
+      {"PushButton_Room06Carry03", "cutInItemHint0304_03"}, {"PushButton_Room06Breakfast01", "cutInHint14_01"},
+      {"PushButton_Room07Carry04", "cutInItemHint0304_04"}, {"PushButton_Room07Rack01", "cutInHint18_01"},
+      {"PushButton_Room08Art01", "cutInHint17_01"},         {"PushButton_Room09TopRack01", "cutInEvent05_01"},
+      {"PushButton_Room09UnderRack01", "cutInHint26_01"},   {"PushButton_Room10Hint29", "cutInHint29_01"},
+      {"PushButton_OutSideR2Board01", "cutInAns24_01"},     {"PushButton_OutSideR2Graffiti01", "cutInHint24_01"},
+      {"PushButton_OutSideR3Graffiti01", "cutInHint20_01"}, {"PushButton_OutSideL2Board01", "cutInAns25_01"},
+      {"PushButton_OutSideL2Graffiti01", "cutInHint25_01"}, {"PushButton_OutSideL3Graffiti01", "cutInHint22_01"},
   };
   Harness h;
   h.Settle();
@@ -93,28 +82,86 @@ struct ToggleCase {
 };
 
 const ToggleCase kToggles[] = {
-    {"PushButton_Room02Blind1_1", "PushButton_Room02Blind1_2", {"cutInAns06Blinb1_1"}, {"cutInAns06Blinb1_2"}, "SE_Obj[6] obj_06"},
-    {"PushButton_Room02Blind2_1", "PushButton_Room02Blind2_2", {"cutInAns06Blinb2_1"}, {"cutInAns06Blinb2_2"}, "SE_Obj[6] obj_06"},
-    {"PushButton_Room02Blind3_1", "PushButton_Room02Blind3_2", {"cutInAns06Blinb3_1"}, {"cutInAns06Blinb3_2"}, "SE_Obj[6] obj_06"},
-    {"PushButton_Hint04LLight_ON01", "PushButton_Hint04LLight_OFF01", {}, {"cutInHint04LLightON", "cutInHint04ArtLON"},
+    {"PushButton_Room02Blind1_1",
+     "PushButton_Room02Blind1_2",
+     {"cutInAns06Blinb1_1"},
+     {"cutInAns06Blinb1_2"},
+     "SE_Obj[6] obj_06"},
+    {"PushButton_Room02Blind2_1",
+     "PushButton_Room02Blind2_2",
+     {"cutInAns06Blinb2_1"},
+     {"cutInAns06Blinb2_2"},
+     "SE_Obj[6] obj_06"},
+    {"PushButton_Room02Blind3_1",
+     "PushButton_Room02Blind3_2",
+     {"cutInAns06Blinb3_1"},
+     {"cutInAns06Blinb3_2"},
+     "SE_Obj[6] obj_06"},
+    {"PushButton_Hint04LLight_ON01",
+     "PushButton_Hint04LLight_OFF01",
+     {},
+     {"cutInHint04LLightON", "cutInHint04ArtLON"},
      "SE_UI[11] dial_turn"},
-    {"PushButton_Hint04RLight_ON01", "PushButton_Hint04RLightOFF01", {}, {"cutInHint04RLightON", "cutInHint04ArtRON"},
+    {"PushButton_Hint04RLight_ON01",
+     "PushButton_Hint04RLightOFF01",
+     {},
+     {"cutInHint04RLightON", "cutInHint04ArtRON"},
      "SE_UI[11] dial_turn"},
-    {"PushButton_Item05_RefrigOpen01", "PushButton_Item05_RefrigClose01", {"cutInAns09RefrigClose"}, {"cutInAns09RefrigOpen"},
+    {"PushButton_Item05_RefrigOpen01",
+     "PushButton_Item05_RefrigClose01",
+     {"cutInAns09RefrigClose"},
+     {"cutInAns09RefrigOpen"},
      "SE_Obj[8] obj_08"},
-    {"PushButton_Hint11_LWinOpen01", "PushButton_Hint11_LWinClose01", {"cutInHint11WindowLClose", "cutInHint11WinLOpneButton"},
-     {"cutInHint11WindowLOpne"}, "SE_Obj[9] obj_09"},
-    {"PushButton_Hint11_RWinOpen01", "PushButton_Hint11_RWinClose01", {"cutInHint11WindowRClose", "cutInHint11WinROpneButton"},
-     {"cutInHint11WindowROpne"}, "SE_Obj[9] obj_09"},
-    {"PushButton_Kakera03_ChairOpen01", "PushButton_Kakera03_ChairClose01", {"cutInKakera03_Chair01"}, {"cutInKakera03_Chair02"},
+    {"PushButton_Hint11_LWinOpen01",
+     "PushButton_Hint11_LWinClose01",
+     {"cutInHint11WindowLClose", "cutInHint11WinLOpneButton"},
+     {"cutInHint11WindowLOpne"},
+     "SE_Obj[9] obj_09"},
+    {"PushButton_Hint11_RWinOpen01",
+     "PushButton_Hint11_RWinClose01",
+     {"cutInHint11WindowRClose", "cutInHint11WinROpneButton"},
+     {"cutInHint11WindowROpne"},
+     "SE_Obj[9] obj_09"},
+    {"PushButton_Kakera03_ChairOpen01",
+     "PushButton_Kakera03_ChairClose01",
+     {"cutInKakera03_Chair01"},
+     {"cutInKakera03_Chair02"},
      "SE_Obj[12] obj_12"},
-    {"PushButton_TopRackLOpen01", "PushButton_TopRackLClose01", {"cutInEvent05_LClose01"}, {"cutInEvent05_LOpen01"}, "SE_Obj[1] obj_01"},
-    {"PushButton_TopRackROpen01", "PushButton_TopRackRClose01", {"cutInEvent05_RClose01"}, {"cutInEvent05_ROpen01"}, "SE_Obj[1] obj_01"},
-    {"PushButton_UnderRackLOpen01", "PushButton_UnderRackLClose01", {"cutInHint26_LClose01"}, {"cutInHint26_LOpen01"}, "SE_Obj[1] obj_01"},
-    {"PushButton_UnderRackROpen01", "PushButton_UnderRackRClose01", {"cutInHint26_RClose01"}, {"cutInHint26_ROpen01"}, "SE_Obj[1] obj_01"},
-    {"PushButton_Room08CurtainOpen", "PushButton_Room08CurtainClose", {"room08CurtainClose01"}, {"room08CurtainOpen01"}, "SE_Obj[15] obj_15"},
-    {"PushButton_Room08Bed2Move", "PushButton_Room08Bed2Start", {"room08Bed2Start01"}, {"room08Bed2Move01"}, "SE_Obj[12] obj_12"},
-    {"PushButton_Room08Bed1Open", "PushButton_Room08Bed1Close", {"room08Bed1Close01"}, {"room08Bed1Open01"}, "SE_UI[3] ui_close"},
+    {"PushButton_TopRackLOpen01",
+     "PushButton_TopRackLClose01",
+     {"cutInEvent05_LClose01"},
+     {"cutInEvent05_LOpen01"},
+     "SE_Obj[1] obj_01"},
+    {"PushButton_TopRackROpen01",
+     "PushButton_TopRackRClose01",
+     {"cutInEvent05_RClose01"},
+     {"cutInEvent05_ROpen01"},
+     "SE_Obj[1] obj_01"},
+    {"PushButton_UnderRackLOpen01",
+     "PushButton_UnderRackLClose01",
+     {"cutInHint26_LClose01"},
+     {"cutInHint26_LOpen01"},
+     "SE_Obj[1] obj_01"},
+    {"PushButton_UnderRackROpen01",
+     "PushButton_UnderRackRClose01",
+     {"cutInHint26_RClose01"},
+     {"cutInHint26_ROpen01"},
+     "SE_Obj[1] obj_01"},
+    {"PushButton_Room08CurtainOpen",
+     "PushButton_Room08CurtainClose",
+     {"room08CurtainClose01"},
+     {"room08CurtainOpen01"},
+     "SE_Obj[15] obj_15"},
+    {"PushButton_Room08Bed2Move",
+     "PushButton_Room08Bed2Start",
+     {"room08Bed2Start01"},
+     {"room08Bed2Move01"},
+     "SE_Obj[12] obj_12"},
+    {"PushButton_Room08Bed1Open",
+     "PushButton_Room08Bed1Close",
+     {"room08Bed1Close01"},
+     {"room08Bed1Open01"},
+     "SE_UI[3] ui_close"},
 };
 
 Lines Swap(const Lines& hide, const Lines& show, const char* sound) {
@@ -192,7 +239,9 @@ TEST(PropToggles, BedOneShowsTheCharmUntilItIsTaken) {
   h.Take();
   h.Call("PushButton_Room08Bed1Close");
   auto lines = h.Take({"SetShown"});
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("room08Item06") != std::string::npos; }), 0);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("room08Item06") != std::string::npos; }),
+      0);
 }
 
 TEST(PropComputers, SwitchOnForGoodAndTheEntryScreenOpensTheDials) {
@@ -207,12 +256,12 @@ TEST(PropComputers, SwitchOnForGoodAndTheEntryScreenOpensTheDials) {
   EXPECT_EQ(h.Take({"SetShown", "PlaySe"}),
             (Lines{"1.600 SetShown cutInAns06PCButton1 false", "1.600 SetShown cutInAns06PC1ON true",
                    "1.600 SetShown cutInAns06PCMonitor0 true", "1.600 PlaySe SE_Obj[5] obj_05",
-                   "1.600 SetShown cutInAns06_Button true", "1.600 PlaySe SE_UI[2] ui_view",
+                   "1.600 SetShown cutInAns06_Button true",    "1.600 PlaySe SE_UI[2] ui_view",
                    "1.600 SetShown cutInAns06PCButton2 false", "1.600 SetShown cutInAns06PC2ON true",
                    "1.600 SetShown cutInAns06PCMonitor2 true", "1.600 PlaySe SE_Obj[5] obj_05",
                    "1.600 SetShown cutInAns07PCMonitor0 true", "1.600 SetShown cutInAns07PCButton1 false",
-                   "1.600 SetShown cutInAns07PC3ON true", "1.600 PlaySe SE_Obj[5] obj_05",
-                   "1.600 SetShown cutInAns07_Button true", "1.600 PlaySe SE_UI[2] ui_view",
+                   "1.600 SetShown cutInAns07PC3ON true",      "1.600 PlaySe SE_Obj[5] obj_05",
+                   "1.600 SetShown cutInAns07_Button true",    "1.600 PlaySe SE_UI[2] ui_view",
                    "1.600 SetShown cutInAns07PCButton2 false", "1.600 SetShown cutInAns07PC4ON true",
                    "1.600 SetShown cutInAns07PCMonitor2 true", "1.600 PlaySe SE_Obj[5] obj_05"}));
 }
@@ -247,13 +296,17 @@ struct RevealCase {
 
 TEST(PropReveals, AFragmentShowsOnEveryPressUntilTaken) {
   const RevealCase kCases[] = {
-      {"PushButton_Room02AirCon01", &kakera::GameManager::Flog_Kakera09,
+      {"PushButton_Room02AirCon01",
+       &kakera::GameManager::Flog_Kakera09,
        {"1.600 PlaySe SE_Obj[1] obj_01", "1.600 SetShown room02Kakera09 true"},
        {"1.600 SetShown room02Kakera09 false", "1.600 PlaySe SE_UI[5] ui_refuse"}},
-      {"PushButton_Kakera02Rack01", &kakera::GameManager::Flog_Kakera02,
-       {"1.600 SetShown room03Kakera02 true", "1.600 FireTrigger room03Kakera02 Kakera02Drop", "1.600 PlaySe SE_Obj[10] obj_10"},
+      {"PushButton_Kakera02Rack01",
+       &kakera::GameManager::Flog_Kakera02,
+       {"1.600 SetShown room03Kakera02 true", "1.600 FireTrigger room03Kakera02 Kakera02Drop",
+        "1.600 PlaySe SE_Obj[10] obj_10"},
        {"1.600 PlaySe SE_UI[5] ui_refuse"}},
-      {"PushButton_Room06Bag01", nullptr,
+      {"PushButton_Room06Bag01",
+       nullptr,
        {"1.600 SetShown room06Bag01 false", "1.600 SetShown room06Kakera05 true", "1.600 PlaySe SE_Obj[14] obj_14"},
        {"1.600 SetShown room06Bag01 false", "1.600 SetShown room06Kakera05 true", "1.600 PlaySe SE_Obj[14] obj_14"}},
   };
@@ -310,10 +363,11 @@ TEST(PropRoom05Boxes, RightBoxAfterItsLock) {
   EXPECT_TRUE(h.gm().Flog_Event01_02);
   h.Wait(0.6);
   EXPECT_EQ(h.Take({"PlayClip", "PlaySe", "Schedule", "Invoke", "SetShown"}),
-            (Lines{"1.600 PlaySe SE_Obj[13] obj_13", "1.600 SetShown room05BoxR02 false", "1.600 SetShown room05BoxROpen02 true",
-                   "1.600 PlayClip room05BoxROpen02", "1.600 PlaySe SE_Obj[13] obj_13",
-                   "1.600 Schedule GameManager.Room05BoxR2Off 0.5", "2.100 Invoke GameManager.Room05BoxR2Off",
-                   "2.100 SetShown room05BoxROpen02 false", "2.100 SetShown room05BoxRButton01 true"}));
+            (Lines{"1.600 PlaySe SE_Obj[13] obj_13", "1.600 SetShown room05BoxR02 false",
+                   "1.600 SetShown room05BoxROpen02 true", "1.600 PlayClip room05BoxROpen02",
+                   "1.600 PlaySe SE_Obj[13] obj_13", "1.600 Schedule GameManager.Room05BoxR2Off 0.5",
+                   "2.100 Invoke GameManager.Room05BoxR2Off", "2.100 SetShown room05BoxROpen02 false",
+                   "2.100 SetShown room05BoxRButton01 true"}));
   EXPECT_FALSE(h.gm().Flog_Event01_01);
 }
 
@@ -334,7 +388,8 @@ TEST(PropRoom06Event, EachObjectChangesOnceAndTheSeventhCompletesOnTime) {
   h.Wait(2);
   auto idle = h.Take({"Invoke", "PlaySe"});
   EXPECT_EQ(std::count(idle.begin(), idle.end(), "2.100 Invoke GameManager.Room06EventEnd"), 6);
-  EXPECT_EQ(std::count_if(idle.begin(), idle.end(), [](auto& l) { return l.find("SE_UI[6]") != std::string::npos; }), 0);
+  EXPECT_EQ(std::count_if(idle.begin(), idle.end(), [](auto& l) { return l.find("SE_UI[6]") != std::string::npos; }),
+            0);
   EXPECT_TRUE(h.ActiveSelf("room06CarryOpen01"));
   EXPECT_FALSE(h.gm().Flog_Event02);
   h.Call("PushButton_Room06Clock01");
@@ -471,18 +526,30 @@ TEST(PropCrow, ThreePressesAtThreePlacesThenFragmentSixteen) {
   ASSERT_EQ(Use(h, "PushButton_Room11Crow03"), "");
   h.Wait(0.5);
   EXPECT_EQ(h.Take({"Invoke", "SetShown", "PlaySe", "Schedule", "PlayClip"}),
-            (Lines{"1.600 PlaySe SE_Obj[28] obj_28", "1.600 SetShown room11Crow01 false",
-                   "1.600 SetShown room11Crow01Move01 true", "1.600 Schedule GameManager.Room11CrowMove01 0.5",
-                   "2.100 Invoke GameManager.Room11CrowMove01", "2.100 PlaySe SE_Obj[27] obj_27",
-                   "2.100 SetShown room11Crow02 true", "2.100 SetShown room11Crow01Move01 false",
-                   "2.100 PlaySe SE_Obj[28] obj_28", "2.100 SetShown room11Crow02 false",
-                   "2.100 SetShown room11Crow02Move01 true", "2.100 Schedule GameManager.Room11CrowMove02 0.5",
-                   "2.600 Invoke GameManager.Room11CrowMove02", "2.600 PlaySe SE_Obj[27] obj_27",
-                   "2.600 SetShown room11Crow03 true", "2.600 SetShown room11Crow02Move01 false",
-                   "2.600 PlaySe SE_Obj[27] obj_27", "2.600 PlayClip room11Crow03",
-                   "2.600 Schedule GameManager.Room11Crow03Off 0.5", "3.100 Invoke GameManager.Room11Crow03Off",
-                   "3.100 PlaySe SE_Obj[28] obj_28", "3.100 PlaySe SE_UI[18] stone_click",
-                   "3.100 SetShown room11Crow03 false", "3.100 SetShown room11Kakera16 true"}));
+            (Lines{"1.600 PlaySe SE_Obj[28] obj_28",
+                   "1.600 SetShown room11Crow01 false",
+                   "1.600 SetShown room11Crow01Move01 true",
+                   "1.600 Schedule GameManager.Room11CrowMove01 0.5",
+                   "2.100 Invoke GameManager.Room11CrowMove01",
+                   "2.100 PlaySe SE_Obj[27] obj_27",
+                   "2.100 SetShown room11Crow02 true",
+                   "2.100 SetShown room11Crow01Move01 false",
+                   "2.100 PlaySe SE_Obj[28] obj_28",
+                   "2.100 SetShown room11Crow02 false",
+                   "2.100 SetShown room11Crow02Move01 true",
+                   "2.100 Schedule GameManager.Room11CrowMove02 0.5",
+                   "2.600 Invoke GameManager.Room11CrowMove02",
+                   "2.600 PlaySe SE_Obj[27] obj_27",
+                   "2.600 SetShown room11Crow03 true",
+                   "2.600 SetShown room11Crow02Move01 false",
+                   "2.600 PlaySe SE_Obj[27] obj_27",
+                   "2.600 PlayClip room11Crow03",
+                   "2.600 Schedule GameManager.Room11Crow03Off 0.5",
+                   "3.100 Invoke GameManager.Room11Crow03Off",
+                   "3.100 PlaySe SE_Obj[28] obj_28",
+                   "3.100 PlaySe SE_UI[18] stone_click",
+                   "3.100 SetShown room11Crow03 false",
+                   "3.100 SetShown room11Kakera16 true"}));
   EXPECT_TRUE(h.Shown("room11Kakera16"));
   EXPECT_NE(Use(h, "PushButton_Room11Crow03"), "") << "driven off for good";
 }
@@ -507,7 +574,8 @@ TEST(PropCrow, ASecondPressWhileItFliesOffRepeatsTheOffStep) {
                    "3.300 SetShown room11Crow03 false", "3.300 SetShown room11Kakera16 true"}));
   // Taken between the two off-steps, the fragment stays taken.
   Harness t;
-  for (const char* p : {"PushButton_Room11Crow01", "Room11CrowMove01", "PushButton_Room11Crow02", "Room11CrowMove02"}) t.Call(p);
+  for (const char* p : {"PushButton_Room11Crow01", "Room11CrowMove01", "PushButton_Room11Crow02", "Room11CrowMove02"})
+    t.Call(p);
   t.Call("PushButton_Room11Crow03");
   t.Wait(0.2);
   t.Call("PushButton_Room11Crow03");
@@ -554,7 +622,6 @@ struct Rack {
   const char* handler;
 };
 
-
 void ExpectOnlyRackGone(Harness& h, int nn) {
   for (int k = 1; k <= 12; ++k) {
     EXPECT_EQ(h.ActiveSelf("room01BS_Rack" + Two(k)), k != nn) << "room view, rack " << k;
@@ -572,8 +639,8 @@ TEST(PropBookshelf, ANewGameShowsEveryRack) {
 
 TEST(PropBookshelf, LocksAndTheGateTakeOnlyTheirOwnRack) {
   const Rack kRacks[] = {
-      {2, "DelayAns01Correct"}, {3, "DelayAns02Correct"},  {4, "DelayAns05Correct"},  {6, "DelayAns08Correct"},
-      {7, "DelayAns10Correct"}, {8, "DelayAns14Correct"},  {9, "DelayAns17Correct"},  {10, "DelayAns22Correct"},
+      {2, "DelayAns01Correct"},  {3, "DelayAns02Correct"},        {4, "DelayAns05Correct"}, {6, "DelayAns08Correct"},
+      {7, "DelayAns10Correct"},  {8, "DelayAns14Correct"},        {9, "DelayAns17Correct"}, {10, "DelayAns22Correct"},
       {11, "DelayAns27Correct"}, {12, "PushButton_Room11Door01"},
   };
   for (const Rack& r : kRacks) {
@@ -608,20 +675,27 @@ TEST(PropBookshelf, TheTutorialAndItemOneTakeTheirRack) {
 
 TEST(PropScene, ANewGameStartsWithTheFirstLooks) {
   Harness h;
-  const char* shown[] = {
-      "room06Clock01", "room06Map01", "room06Box01", "room06Books01", "room06CapL01", "room06CapR01", "room06Camera01",
-      "room06CarryOpen01", "room06Bag01", "cutInAns06PCButton1", "cutInAns06PCButton2", "cutInAns07PCButton1",
-      "cutInAns07PCButton2", "room05BoxL01", "room05BoxR01", "room05BoxR02", "cutInHint16_BoxL02", "cutInHint18_BoxClose01",
-      "room07BoxOpen01", "cutInEvent05_Glass01", "cutInAns26_Scoop01", "room10Grass01", "room10Grass05", "room11Gate01",
-      "room11Crow01", "room08Bed2Start01", "room08Bed1Close01", "room08CurtainClose01"};
+  const char* shown[] = {"room06Clock01",       "room06Map01",          "room06Box01",
+                         "room06Books01",       "room06CapL01",         "room06CapR01",
+                         "room06Camera01",      "room06CarryOpen01",    "room06Bag01",
+                         "cutInAns06PCButton1", "cutInAns06PCButton2",  "cutInAns07PCButton1",
+                         "cutInAns07PCButton2", "room05BoxL01",         "room05BoxR01",
+                         "room05BoxR02",        "cutInHint16_BoxL02",   "cutInHint18_BoxClose01",
+                         "room07BoxOpen01",     "cutInEvent05_Glass01", "cutInAns26_Scoop01",
+                         "room10Grass01",       "room10Grass05",        "room11Gate01",
+                         "room11Crow01",        "room08Bed2Start01",    "room08Bed1Close01",
+                         "room08CurtainClose01"};
   const char* hidden[] = {
-      "room06Clock02", "room06Camera02", "cutInAns06PC1ON", "cutInAns06PCMonitor0", "cutInAns06_Button", "cutInAns07PC3ON",
-      "cutInAns07PCMonitor0", "cutInAns07_Button", "room05BoxLOpen01", "room05BoxLOpen02", "room05BoxROpen02",
-      "room05BoxLButton01", "room05BoxRButton01", "cutInHint16_BoxL02Open", "room06CarryClose01", "room06CarryStand01",
-      "room02Kakera09", "room03Kakera02", "room06Kakera05", "room06Kakera11", "room01BS_Chara02", "cutInUse09_Chara05",
-      "cutInHint18_BoxOpen01", "cutInHint18_Objects01", "room07Hint18_Obj01", "room09Glass01", "cutInAns26_Hint27_2",
-      "room10GrassCut01", "room10GrassCut05", "room11Gate02", "room11GateButton01", "room11Crow01Move01", "room11Crow02",
-      "room11Crow02Move01", "room11Crow03", "room11Kakera16", "room08Bed2Move01", "room08Bed1Open01", "room08CurtainOpen01"};
+      "room06Clock02",      "room06Camera02",         "cutInAns06PC1ON",       "cutInAns06PCMonitor0",
+      "cutInAns06_Button",  "cutInAns07PC3ON",        "cutInAns07PCMonitor0",  "cutInAns07_Button",
+      "room05BoxLOpen01",   "room05BoxLOpen02",       "room05BoxROpen02",      "room05BoxLButton01",
+      "room05BoxRButton01", "cutInHint16_BoxL02Open", "room06CarryClose01",    "room06CarryStand01",
+      "room02Kakera09",     "room03Kakera02",         "room06Kakera05",        "room06Kakera11",
+      "room01BS_Chara02",   "cutInUse09_Chara05",     "cutInHint18_BoxOpen01", "cutInHint18_Objects01",
+      "room07Hint18_Obj01", "room09Glass01",          "cutInAns26_Hint27_2",   "room10GrassCut01",
+      "room10GrassCut05",   "room11Gate02",           "room11GateButton01",    "room11Crow01Move01",
+      "room11Crow02",       "room11Crow02Move01",     "room11Crow03",          "room11Kakera16",
+      "room08Bed2Move01",   "room08Bed1Open01",       "room08CurtainOpen01"};
   for (const char* o : shown) EXPECT_TRUE(h.ActiveSelf(o)) << o;
   for (const char* o : hidden) EXPECT_FALSE(h.ActiveSelf(o)) << o;
   for (const ToggleCase& c : kToggles) {

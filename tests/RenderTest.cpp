@@ -198,7 +198,8 @@ TEST(RenderText, TheCheckReportsSmallTextAndBadBreaks) {
   def.look.fontSize = 24;
   std::vector<TextProblem> small = check.Check(node, "ja");
   ASSERT_EQ(small.size(), 1u);
-  EXPECT_NE(small[0].problem.find("font size 24 is below the readable minimum 32"), std::string::npos) << small[0].problem;
+  EXPECT_NE(small[0].problem.find("font size 24 is below the readable minimum 32"), std::string::npos)
+      << small[0].problem;
   def.look.fontSize = 40;
   node.label = "あいうえお\n。かきくけこ";  // a newline forces the break before the full stop
   std::vector<TextProblem> start = check.Check(node, "ja");

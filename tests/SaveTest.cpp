@@ -187,11 +187,11 @@ TEST(SaveGameManager, WritesKScoreThenTheSavedFlagsInFileOrder) {
   struct Row {
     std::size_t position;
     const char* key;
-  } rows[] = {{1, "KScore"},           {2, "Flog_Room01"},       {13, "Flog_Room12"},  {14, "Flog_OutSideR1"},
-              {19, "Flog_OutSideL3"},  {21, "Flog_Endding"},     {22, "Flog_Character01"}, {27, "Flog_Item01"},
-              {36, "Flog_Kakera01"},   {56, "Flog_KakeraEscapeOK"}, {59, "Flog_Tutorial02"}, {63, "Flog_Ev2_1"},
-              {70, "Flog_Event04_1"},  {81, "Flog_Use01"},       {93, "Flog_Use09"},   {94, "Flog_Ans01"},
-              {116, "Flog_Ans23_1"},   {117, "Flog_Ans23_2"},    {118, "Flog_Ans24"},  {125, "Flog_Ans31"}};
+  } rows[] = {{1, "KScore"},          {2, "Flog_Room01"},          {13, "Flog_Room12"},      {14, "Flog_OutSideR1"},
+              {19, "Flog_OutSideL3"}, {21, "Flog_Endding"},        {22, "Flog_Character01"}, {27, "Flog_Item01"},
+              {36, "Flog_Kakera01"},  {56, "Flog_KakeraEscapeOK"}, {59, "Flog_Tutorial02"},  {63, "Flog_Ev2_1"},
+              {70, "Flog_Event04_1"}, {81, "Flog_Use01"},          {93, "Flog_Use09"},       {94, "Flog_Ans01"},
+              {116, "Flog_Ans23_1"},  {117, "Flog_Ans23_2"},       {118, "Flog_Ans24"},      {125, "Flog_Ans31"}};
   for (const auto& r : rows) EXPECT_EQ(e[r.position - 1].key, r.key) << "position " << r.position;
   EXPECT_EQ(SaveTypeName(e[0]), "int32");
   std::set<std::string> keys;
@@ -243,15 +243,15 @@ TEST(SaveFile, TextsOfAnyBytesComeBack) {
       {"plain", "plain"},
       {"quote \" backslash \\ tab \t newline \n nul " + std::string(1, '\0') + " bell \x07", ""},
       {"日本語 한국어 Русский 🧸", "日本語 한국어 Русский 🧸"},
-      {"cut \xE6\x97", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},           // a sequence cut short
-      {"lone \xFF end", "lone \xEF\xBF\xBD end"},                    // never a lead byte
+      {"cut \xE6\x97", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},            // a sequence cut short
+      {"lone \xFF end", "lone \xEF\xBF\xBD end"},                  // never a lead byte
       {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},  // '/' spelt in two bytes
       {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     const std::string expected = c.read.empty() ? c.written : c.read;
-    SaveFileData data{{SavedScene{c.written, {SavedComponent{"Managers", "Lang", {SaveEntry{c.written, c.written}}}},
-                                  {{c.written, true}}}}};
+    SaveFileData data{{SavedScene{
+        c.written, {SavedComponent{"Managers", "Lang", {SaveEntry{c.written, c.written}}}}, {{c.written, true}}}}};
     std::string error;
     auto parsed = ParseSaveFile(FormatSaveFile(data), error, {});
     ASSERT_TRUE(parsed) << error << " for " << c.written;
@@ -299,30 +299,48 @@ TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {
     int warnings;
   } cases[] = {
       {"unknown key, later entries still read",
-       R"([{"key":"Bogus","type":"int32","value":1},{"key":"Flog_Room02","type":"bool","value":true}])", 0,
-       {"Flog_Room02"}, 1},
+       R"([{"key":"Bogus","type":"int32","value":1},{"key":"Flog_Room02","type":"bool","value":true}])",
+       0,
+       {"Flog_Room02"},
+       1},
       {"duplicate key, later wins",
        R"([{"key":"KScore","type":"int32","value":3},{"key":"Flog_Item01","type":"bool","value":true},
-           {"key":"KScore","type":"int32","value":9},{"key":"Flog_Item01","type":"bool","value":false}])", 9, {}, 0},
+           {"key":"KScore","type":"int32","value":9},{"key":"Flog_Item01","type":"bool","value":false}])",
+       9,
+       {},
+       0},
       {"no KScore: it stays 0", R"([{"key":"Flog_Item09","type":"bool","value":true}])", 0, {"Flog_Item09"}, 0},
       {"stored under the other type",
        R"([{"key":"KScore","type":"bool","value":true},{"key":"Flog_Room03","type":"int32","value":1},
-           {"key":"Flog_Room04","type":"bool","value":true}])", 0, {"Flog_Room04"}, 2},
+           {"key":"Flog_Room04","type":"bool","value":true}])",
+       0,
+       {"Flog_Room04"},
+       2},
       {"value not of its declared type, or out of range",
        R"([{"key":"KScore","type":"int32","value":"7"},{"key":"KScore","type":"int32","value":3000000000},
-           {"key":"Flog_Ans01","type":"bool","value":1},{"key":"Flog_Ans02","type":"bool","value":true}])", 0,
-       {"Flog_Ans02"}, 3},
+           {"key":"Flog_Ans01","type":"bool","value":1},{"key":"Flog_Ans02","type":"bool","value":true}])",
+       0,
+       {"Flog_Ans02"},
+       3},
       {"malformed entries",
        R"([5,{"key":"KScore","type":"float","value":1.5},{"key":"KScore","type":"int32"},{"type":"bool","value":true},
-           {"key":"KScore","type":"int32","value":4}])", 4, {}, 4},
+           {"key":"KScore","type":"int32","value":4}])",
+       4,
+       {},
+       4},
       {"a flag that is never saved is not read",
-       R"([{"key":"Flog_PerfectEnd","type":"bool","value":true},{"key":"RoomNo","type":"int32","value":5}])", 0, {},
+       R"([{"key":"Flog_PerfectEnd","type":"bool","value":true},{"key":"RoomNo","type":"int32","value":5}])",
+       0,
+       {},
        2},
       // One more fragment on top of the largest int would overflow: no count outside 0..20 is taken.
       {"a score above 20 is skipped", R"([{"key":"KScore","type":"int32","value":2147483647}])", 0, {}, 1},
       {"a negative score is skipped", R"([{"key":"KScore","type":"int32","value":-2147483648}])", 0, {}, 1},
       {"21 is one too many, 20 is all of them",
-       R"([{"key":"KScore","type":"int32","value":20},{"key":"KScore","type":"int32","value":21}])", 20, {}, 1},
+       R"([{"key":"KScore","type":"int32","value":20},{"key":"KScore","type":"int32","value":21}])",
+       20,
+       {},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,8 +348,7 @@ TEST(SaveGameManager, ReadsByKeyAndSkipsWhatItCannotUse) {
     int warnings = 0;
     SaveWarn warn = [&](const std::string&) { ++warnings; };
     auto parsed = ParseSaveFile(
-        FileWith(std::string(R"({"GameScene": {"objects": {"M": {"GameManager": )") + c.entries + "}}}}"), error,
-        warn);
+        FileWith(std::string(R"({"GameScene": {"objects": {"M": {"GameManager": )") + c.entries + "}}}}"), error, warn);
     ASSERT_TRUE(parsed) << error;
     GameManager gm;
     gm.Flog_Room01 = true;  // set by the scene start before the restore
@@ -380,9 +397,9 @@ TEST(SaveService, SaveThenRestore_PutsBackEntriesAndKeptShownStates) {
   EXPECT_TRUE(r.shown("pickup"));
   EXPECT_TRUE(r.shown("hatch"));
   EXPECT_TRUE(r.shown("cover"));
-  EXPECT_EQ(r.Ops("SetShown"), (std::vector<std::string>{R"({"obj":"door","shown":false})",
-                                                        R"({"obj":"pickup","shown":true})",
-                                                        R"({"obj":"hatch","shown":true})"}));
+  EXPECT_EQ(r.Ops("SetShown"),
+            (std::vector<std::string>{R"({"obj":"door","shown":false})", R"({"obj":"pickup","shown":true})",
+                                      R"({"obj":"hatch","shown":true})"}));
   EXPECT_EQ(r.Ops("Restore"), std::vector<std::string>{R"({"file":"AutoSave.es3","entries":6})"});
   EXPECT_EQ(r.logs, std::vector<std::string>{});
 }
@@ -413,11 +430,14 @@ TEST(SaveService, BadFiles_NeverCrashNorLoseTheFile) {
        FileWith(R"({"SaveScene": {"objects": {"elsewhere": {"SaveProbe": []}, "managers": {"Nope": []}}}})"),
        Then::Read, 0, true, 2},
       {"a flood of unknown keys is logged in brief",
-       ProbeFile("[" + [] {
-         std::string s;
-         for (int i = 0; i < 100; ++i) s += std::string(i ? "," : "") + R"({"key":"x","type":"bool","value":true})";
-         return s;
-       }() + "]"),
+       ProbeFile("[" +
+                 [] {
+                   std::string s;
+                   for (int i = 0; i < 100; ++i)
+                     s += std::string(i ? "," : "") + R"({"key":"x","type":"bool","value":true})";
+                   return s;
+                 }() +
+                 "]"),
        Then::Read, 0, true, 21},
       {"truncated", ValidProbeFile().substr(0, ValidProbeFile().size() / 2), Then::MovedAside, 0, true, 0},
       {"garbage", std::string("\x00\xff\x13garbage{", 11), Then::MovedAside, 0, true, 0},
@@ -530,7 +550,7 @@ TEST(SaveService, ASaveThatCannotBeReadIsKeptAsideNotOverwritten) {
     Rig r(dir.path);
     if (r.probe().count != 0) ::_exit(12);
     const bool logged = r.logs.size() == 1 && r.logs[0].find("cannot read " + dir.save().string() +
-                                                            ": Permission denied; kept as ") != std::string::npos;
+                                                             ": Permission denied; kept as ") != std::string::npos;
     r.probe().count = 1;
     const bool saved = r.service().SaveProgressNow();
     ::_exit(!logged ? 13 : saved ? 0 : 14);
@@ -592,18 +612,23 @@ TEST(SaveService, AKeyGivenTwiceTakesTheLaterOne) {
     int count;
     bool lit;
   } cases[] = {
-      {"a component's entries", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
-                                         R"(, "SaveProbe": )" + five + "}}}}"),
+      {"a component's entries",
+       FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three + R"(, "SaveProbe": )" + five +
+                "}}}}"),
        5, false},
-      {"an object", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
-                             R"(}, "managers": {"SaveProbe": )" + five + "}}}}"),
+      {"an object",
+       FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
+                R"(}, "managers": {"SaveProbe": )" + five + "}}}}"),
        5, false},
-      {"a scene", FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
-                           R"(}}}, "SaveScene": {"objects": {"managers": {"SaveProbe": )" + five + "}}}}"),
+      {"a scene",
+       FileWith(R"({"SaveScene": {"objects": {"managers": {"SaveProbe": )" + three +
+                R"(}}}, "SaveScene": {"objects": {"managers": {"SaveProbe": )" + five + "}}}}"),
        5, false},
       {"an entry's value", ProbeFile(R"([{"key":"count","type":"int32","value":1,"value":9}])"), 9, false},
-      {"the format", R"({"format": "other", "format": "kakera-save", "version": 1, "scenes": {"SaveScene": {"objects":
-                        {"managers": {"SaveProbe": )" + five + "}}}}}",
+      {"the format",
+       R"({"format": "other", "format": "kakera-save", "version": 1, "scenes": {"SaveScene": {"objects":
+                        {"managers": {"SaveProbe": )" +
+           five + "}}}}}",
        5, false},
   };
   for (const auto& c : cases) {
@@ -627,8 +652,8 @@ TEST(SaveService, DeleteSaveFile_RemovesTheFile_AndWithoutOneDoesNothing) {
     EXPECT_FALSE(r.service().DeleteSaveFile());
     EXPECT_FALSE(r.service().DeleteSaveFile());
     EXPECT_EQ(r.Ops("DeleteSave"), (std::vector<std::string>{R"({"file":"AutoSave.es3","existed":true})",
-                                                           R"({"file":"AutoSave.es3","existed":false})",
-                                                           R"({"file":"AutoSave.es3","existed":false})"}));
+                                                             R"({"file":"AutoSave.es3","existed":false})",
+                                                             R"({"file":"AutoSave.es3","existed":false})"}));
     EXPECT_TRUE(r.logs.empty());
     EXPECT_TRUE(Files(dir.path).empty());
   }
@@ -638,7 +663,8 @@ TEST(SaveService, DeleteSaveFile_RemovesTheFile_AndWithoutOneDoesNothing) {
 
 TEST(SaveService, OtherScenesGroupsSurviveASave_ButNotADelete) {
   TempDir dir;
-  const std::string other = R"("OtherScene": {"objects": {"o": {"SaveProbe": [{"key":"count","type":"int32","value":42}]}}})";
+  const std::string other =
+      R"("OtherScene": {"objects": {"o": {"SaveProbe": [{"key":"count","type":"int32","value":42}]}}})";
   WriteAll(dir.save(), FileWith("{" + other + R"(, "SaveScene": {}})"));
   Rig r(dir.path);
   ASSERT_TRUE(r.service().SaveProgressNow());
@@ -669,7 +695,7 @@ TEST(SaveService, OnlyClassesWithTheirOwnSaveListAreSaved) {
   TempDir dir;
   Rig r(dir.path, scene);
   EXPECT_EQ(r.logs, (std::vector<std::string>{"error: SaveService: 'SaveManager' has no save list; it is not saved",
-                                               "error: SaveService: 'Nobody' has no save list; it is not saved"}));
+                                              "error: SaveService: 'Nobody' has no save list; it is not saved"}));
   ASSERT_TRUE(r.service().SaveProgressNow());
   auto j = nlohmann::ordered_json::parse(ReadAll(dir.save()));
   EXPECT_EQ(j["scenes"]["SaveScene"]["objects"].dump(),
@@ -714,7 +740,8 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
         r.probe().count = n;
         r.service().SaveProgressNow();
         if (n == i * 100000) {  // one save done: tell the parent how long it took
-          long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+          long us =
+              std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
           (void)!::write(ready[1], &us, sizeof us);
           ::close(ready[1]);
         }
@@ -723,8 +750,7 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     }
     ::close(ready[1]);
     long saveUs = 0;
-    while (::read(ready[0], &saveUs, sizeof saveUs) < 0 && errno == EINTR) {
-    }
+    while (::read(ready[0], &saveUs, sizeof saveUs) < 0 && errno == EINTR) {}
     ::close(ready[0]);
     // Anywhere within the next two saves, however fast this build saves.
     ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, 2 * std::max(saveUs, 100L))(rng)));

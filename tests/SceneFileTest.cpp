@@ -37,7 +37,8 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
     const char* message;
   } cases[] = {
       {"good", Scene(kManagers), ""},
-      {"malformed", "{\"scene\": \"Bad\",\n  \"objects\": [ {\"name\": } ]}", "bad.json: line 2, column 25: malformed JSON"},
+      {"malformed", "{\"scene\": \"Bad\",\n  \"objects\": [ {\"name\": } ]}",
+       "bad.json: line 2, column 25: malformed JSON"},
       {"unknown handler", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha.Nope"]})"),
        "bad.json: object 'b': unknown handler 'Alpha.Nope'"},
       {"unknown class in a call", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Gamma.X"]})"),
@@ -48,12 +49,15 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
        "bad.json: object 'b': malformed call 'Alpha.Say(hi'"},
       {"no handler", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha."]})"),
        "bad.json: object 'b': malformed call 'Alpha.' (expected Component.Handler)"},
-      {"argument holding the grammar", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Say(a.b(c))"]})j"), ""},
-      {"argument to a plain handler", Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Press(1)"]})j"),
+      {"argument holding the grammar",
+       Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Say(a.b(c))"]})j"), ""},
+      {"argument to a plain handler",
+       Scene(std::string(kManagers) + R"j(, {"name": "b", "button": ["Alpha.Press(1)"]})j"),
        "bad.json: object 'b': handler 'Alpha.Press' takes no argument"},
       {"missing argument", Scene(std::string(kManagers) + R"(, {"name": "b", "button": ["Alpha.Say"]})"),
        "bad.json: object 'b': handler 'Alpha.Say' needs an argument"},
-      {"duplicate object", Scene(std::string(kManagers) + R"(, {"name": "door"})"), "bad.json: object 'door': duplicate object name"},
+      {"duplicate object", Scene(std::string(kManagers) + R"(, {"name": "door"})"),
+       "bad.json: object 'door': duplicate object name"},
       {"missing parent", Scene(std::string(kManagers) + R"(, {"name": "x", "parent": "nowhere"})"),
        "bad.json: object 'x': parent 'nowhere' not found (a parent must come before its children)"},
       {"unknown object for a field", Scene(R"({"name": "lamp1"}, {"name": "lamp2"}, {"name": "cover"},
@@ -65,7 +69,8 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
       {"array too short", Scene(R"({"name": "lamp1"}, {"name": "cover"}, {"name": "door"},
          {"name": "m", "components": [{"class": "Alpha", "bind": {"lamps": ["lamp1"], "SE": ["a", "b"]}}]})"),
        "bad.json: Alpha.lamps: array too short: 1 entries, the code uses 2"},
-      {"unknown field", Scene(std::string(kManagers) + R"(, {"name": "n", "components": [{"class": "Beta", "bind": {"colour": "x"}}]})"),
+      {"unknown field",
+       Scene(std::string(kManagers) + R"(, {"name": "n", "components": [{"class": "Beta", "bind": {"colour": "x"}}]})"),
        "bad.json: Beta.colour: the component has no such field"},
       {"unknown class", Scene(std::string(kManagers) + R"(, {"name": "n", "components": [{"class": "Gamma"}]})"),
        "bad.json: component Gamma on 'n': unknown component class 'Gamma'"},
@@ -73,9 +78,11 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
        "bad.json: object 'n': unknown key 'buton'"},
       {"bad rect", Scene(std::string(kManagers) + R"(, {"name": "n", "rect": [0, 0, -5, 1]})"),
        "bad.json: object 'n': 'rect' must be [x, y, width, height] with width and height not negative"},
-      {"close button for an unknown view", Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"closes": "pnael"}})"),
+      {"close button for an unknown view",
+       Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"closes": "pnael"}})"),
        "bad.json: object 'x': look 'closes' names an unknown object 'pnael'"},
-      {"no name", Scene(std::string(kManagers) + R"(, {"rect": [0, 0, 5, 1]})"), "bad.json: objects[5]: an object needs a \"name\""},
+      {"no name", Scene(std::string(kManagers) + R"(, {"rect": [0, 0, 5, 1]})"),
+       "bad.json: objects[5]: an object needs a \"name\""},
       {"no scene name", R"({"objects": []})", "bad.json: top level: missing \"scene\" name"},
   };
   for (const auto& c : cases) {
@@ -124,7 +131,8 @@ TEST(SceneFile, OneGrammarForCalls) {
 }
 
 TEST(SceneFile, AllProblemsAreReportedTogether) {
-  auto problems = Problems(Scene(R"({"name": "a"}, {"name": "a"}, {"name": "b", "parent": "zz", "button": ["Alpha.Nope"]})"));
+  auto problems =
+      Problems(Scene(R"({"name": "a"}, {"name": "a"}, {"name": "b", "parent": "zz", "button": ["Alpha.Nope"]})"));
   EXPECT_EQ(problems.size(), 3u);
 }
 

@@ -66,7 +66,8 @@ TEST(Script, BadLinesStopWithFileLineAndReason) {
       {"tap ghostCover\n", 1, f + "1: cannot tap 'ghostCover': it is hidden"},
       {"press lamp1\n", 1, f + "1: cannot press 'lamp1': it has no button"},
       {"use Alpha.StepC\n", 1, f + "1: no visible button that a tap reaches calls Alpha.StepC"},
-      {"use Alpha.Press\n", 1, f + "1: no visible button that a tap reaches calls Alpha.Press; covered: door (under cover)"},
+      {"use Alpha.Press\n", 1,
+       f + "1: no visible button that a tap reaches calls Alpha.Press; covered: door (under cover)"},
       {"use Alpha.StepB\n", 1, f + "1: several buttons call Alpha.StepB: twin1 twin2"},
       // A bare handler is GameManager's, also when its argument holds a dot.
       {"use StepC\n", 1, f + "1: no visible button that a tap reaches calls GameManager.StepC"},
@@ -173,7 +174,8 @@ TEST(Script, UseMatchesTheWrittenArgumentOrAny) {
     if (c.error.empty()) {
       std::string said = std::string(c.target).substr(10);
       said.pop_back();
-      EXPECT_NE(h.out.str().find("\"text\":\"Alpha says " + said + "\""), std::string::npos) << c.target << "\n" << h.out.str();
+      EXPECT_NE(h.out.str().find("\"text\":\"Alpha says " + said + "\""), std::string::npos) << c.target << "\n"
+                                                                                             << h.out.str();
     }
   }
 }

@@ -13,7 +13,7 @@ namespace {
 struct SoakCounts {
   long long steps = 0, taps = 0, saves = 0, roundTrips = 0, scenes = 0;
   long long leftFirst = 0;  // round trips a chain cut short by leaving the game (a restart)
-  int bestScore = 0;  // the most fragments any seed held
+  int bestScore = 0;        // the most fragments any seed held
 };
 
 // One seed's play; "" or the failure with the seed, the step and the last actions.
@@ -31,8 +31,8 @@ std::string Soak(unsigned seed, int steps, int roundTripEvery, SoakCounts& count
     if (recent.size() > 20) recent.pop_front();
   };
   auto fail = [&](int step, const std::string& what) {
-    std::string s = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + " in " + p.scene().name +
-                    ": " + what + "\nlast actions:";
+    std::string s = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + " in " + p.scene().name + ": " +
+                    what + "\nlast actions:";
     for (const auto& a : recent) s += "\n  " + a;
     return s;
   };
@@ -89,10 +89,11 @@ TEST(Soak, RandomPlayKeepsEveryRule) {
     ASSERT_EQ(failure, "") << "seed number " << s << " (KAKERA_SOAK_SEED), after " << prefix.size()
                            << " lines of perfect_ending.script";
   }
-  std::printf("soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
-              "%lld save/title/continue round trips (%lld more left the game before their save), at most %d fragments\n",
-              only ? 1 : seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips, counts.leftFirst,
-              counts.bestScore);
+  std::printf(
+      "soak: %d seeds x %d steps: %lld steps, %lld taps, %lld scene starts, %lld saves checked, "
+      "%lld save/title/continue round trips (%lld more left the game before their save), at most %d fragments\n",
+      only ? 1 : seeds, steps, counts.steps, counts.taps, counts.scenes, counts.saves, counts.roundTrips,
+      counts.leftFirst, counts.bestScore);
   // A soak that never left the title would prove nothing about the game.
   EXPECT_GT(counts.roundTrips, 0);
 }

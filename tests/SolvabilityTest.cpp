@@ -64,14 +64,14 @@ struct Move {
 struct Reference {
   std::string name;
   std::vector<ScriptLine> lines;
-  std::vector<int> room;        // RoomNo before the line, 0 outside the game
+  std::vector<int> room;         // RoomNo before the line, 0 outside the game
   std::vector<std::string> key;  // for use and tap lines
   // The line after which the key was shown, and after which it came in reach (a dialog closed,
   // say); -1 if always.
   std::vector<int> shownBy, reachedBy;
   std::vector<int> puzzleStart;  // first line of the run of inputs a puzzle line is part of, -1
   std::vector<Move> moves;
-  std::string ending;   // the ending scene the script reaches
+  std::string ending;        // the ending scene the script reaches
   std::size_t endingAt = 0;  // the last line that played in it
 };
 
@@ -160,7 +160,8 @@ class Replay {
         if (std::string e = Continue(p_); !e.empty()) return "back from " + p_.scene().name + ": " + e;
       }
     }
-    if (!reached) return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
+    if (!reached)
+      return "never reached " + ref_.ending + (softFailure.empty() ? "" : "; first failed check " + softFailure);
     return {};
   }
 
@@ -199,8 +200,7 @@ class Replay {
     }
     // First the view that showed the button; if something still covers it, what uncovered it.
     for (int e : {ref_.shownBy[i], ref_.reachedBy[i]}) {
-      if (e < 0 || !Repair(e, depth + 1) || !Do(Text(ref_.lines[e]), ref_.lines[e].number, "repair").empty())
-        continue;
+      if (e < 0 || !Repair(e, depth + 1) || !Do(Text(ref_.lines[e]), ref_.lines[e].number, "repair").empty()) continue;
       p_.Idle(10);
       if (p_.Reachable(key)) return true;
     }
@@ -305,10 +305,11 @@ void CheckEveryMoment(const std::string& script) {
       ++counts.perfectAfter;
     }
   }
-  std::printf("solvability %s: %zu lines, every %d: %d saved states reached %s, %d moments without the menu in "
-              "reach, %d lines repaired, %d passed over, %d sweeps\n",
-              script.c_str(), ref.lines.size(), every, counts.states, ref.ending.c_str(), counts.skipped,
-              counts.repairs, counts.passedOver, counts.sweeps);
+  std::printf(
+      "solvability %s: %zu lines, every %d: %d saved states reached %s, %d moments without the menu in "
+      "reach, %d lines repaired, %d passed over, %d sweeps\n",
+      script.c_str(), ref.lines.size(), every, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs,
+      counts.passedOver, counts.sweeps);
   if (!perfect.lines.empty())
     std::printf("solvability %s: %d of them (every %d) went on from %s to PerfectEndScene\n", script.c_str(),
                 counts.perfectAfter, onEvery, ref.ending.c_str());
@@ -364,13 +365,13 @@ TEST(Solvability, ThePerfectEndingAfterRandomPlayFromAnyPointOfItsScript) {
     Replay replay(ref, p, counts);
     std::string walkText;
     for (const auto& a : recent) walkText += "\n  " + a;
-    ASSERT_EQ(replay.From(k + 1), "") << where << "; the walk ended:" << walkText << "\nthe replay ended:"
-                                      << replay.Recent();
+    ASSERT_EQ(replay.From(k + 1), "") << where << "; the walk ended:" << walkText
+                                      << "\nthe replay ended:" << replay.Recent();
   }
-  std::printf("solvability after random play: %d walks, %lld random steps: %d saved states reached %s, %d walks "
-              "that never had the menu in reach, %d lines repaired, %d passed over, %d sweeps\n",
-              ran, steps, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs, counts.passedOver,
-              counts.sweeps);
+  std::printf(
+      "solvability after random play: %d walks, %lld random steps: %d saved states reached %s, %d walks "
+      "that never had the menu in reach, %d lines repaired, %d passed over, %d sweeps\n",
+      ran, steps, counts.states, ref.ending.c_str(), counts.skipped, counts.repairs, counts.passedOver, counts.sweeps);
   EXPECT_GT(counts.states, 0);
 }
 
@@ -382,8 +383,8 @@ TEST(Solvability, ALandingLockOpenedDuringTheMoveAwayLeavesThePerfectEndingOpen)
   Reference ref = Record("perfect_ending.script", error);
   ASSERT_EQ(error, "");
   struct Race {
-    const char* leave;  // the script's move away from the landing
-    const char* board;  // the landing's lock
+    const char* leave;   // the script's move away from the landing
+    const char* board;   // the landing's lock
     const char* onward;  // the handler of the close-up's arrow
   } races[] = {{"PushButton_OutSidR02D", "outSideR02_Ans24Button01", "GameManager.PushButton_OutSidR02U"},
                {"PushButton_OutSidL02U", "outSideL02_Ans25Button01", "GameManager.PushButton_OutSidL02D"}};
@@ -393,8 +394,8 @@ TEST(Solvability, ALandingLockOpenedDuringTheMoveAwayLeavesThePerfectEndingOpen)
     while (k < ref.lines.size() && Text(ref.lines[k]) != std::string("use ") + r.leave) ++k;
     ASSERT_LT(k, ref.lines.size()) << r.leave;
     for (double arrowAt : {0.5, 0.2}) {
-      const std::string where = std::string(r.board) + " tapped during " + r.leave + ", the arrow at " +
-                                std::to_string(arrowAt) + " s";
+      const std::string where =
+          std::string(r.board) + " tapped during " + r.leave + ", the arrow at " + std::to_string(arrowAt) + " s";
       Harness p(Setup::Player());
       p.engine->trace().Attach(nullptr);
       for (std::size_t i = 0; i <= k; ++i) ASSERT_EQ(p.Script(Text(ref.lines[i])), "");
@@ -411,14 +412,17 @@ TEST(Solvability, ALandingLockOpenedDuringTheMoveAwayLeavesThePerfectEndingOpen)
       ASSERT_EQ(replay.From(k + 1), "") << where << "; the last actions:" << replay.Recent();
     }
   }
-  std::printf("solvability after a landing's lock opened during a move: %d saved states reached %s, %d lines "
-              "repaired, %d passed over\n",
-              counts.states, ref.ending.c_str(), counts.repairs, counts.passedOver);
+  std::printf(
+      "solvability after a landing's lock opened during a move: %d saved states reached %s, %d lines "
+      "repaired, %d passed over\n",
+      counts.states, ref.ending.c_str(), counts.repairs, counts.passedOver);
 }
 
 TEST(Solvability, ThePerfectEndingFromEverySaveOfItsScript) { CheckEveryMoment("perfect_ending.script"); }
 
-TEST(Solvability, FromEverySaveOfTheNormalScript_ItsEndingThenThePerfectOne) { CheckEveryMoment("normal_ending.script"); }
+TEST(Solvability, FromEverySaveOfTheNormalScript_ItsEndingThenThePerfectOne) {
+  CheckEveryMoment("normal_ending.script");
+}
 
 }  // namespace
 }  // namespace kakera::testing

@@ -28,19 +28,23 @@ TEST(SoundSwitches, EachPlaysItsClickThenLogsThenSwapsTheLooksThenSetsTheMixer) 
       {"Button_BGM_ON01",
        {"8.000 PlaySe SE_UI[0] ui_click", "8.000 Log info BGM ON", "8.000 SetShown Button_BGM_ON01 false",
         "8.000 SetShown Button_BGM_OFF01 true", "8.000 Mixer BGMVol -80"},
-       -80, 0},
+       -80,
+       0},
       {"Button_SE_ON01",
        {"8.000 PlaySe SE_UI[0] ui_click", "8.000 Log info SE ON", "8.000 SetShown Button_SE_ON01 false",
         "8.000 SetShown Button_SE_OFF01 true", "8.000 Mixer SEVol -80"},
-       -80, -80},
+       -80,
+       -80},
       {"Button_BGM_OFF01",
        {"8.000 PlaySe SE_UI[0] ui_click", "8.000 Log info BGM OFF", "8.000 SetShown Button_BGM_ON01 true",
         "8.000 SetShown Button_BGM_OFF01 false", "8.000 Mixer BGMVol 0"},
-       0, -80},
+       0,
+       -80},
       {"Button_SE_OFF01",
        {"8.000 PlaySe SE_UI[0] ui_click", "8.000 Log info SE OFF", "8.000 SetShown Button_SE_ON01 true",
         "8.000 SetShown Button_SE_OFF01 false", "8.000 Mixer SEVol 0"},
-       0, 0},
+       0,
+       0},
   };
   for (const auto& p : presses) {
     r.Tap(p.tap);
@@ -85,28 +89,17 @@ TEST(SoundOneShots, EachHandlerPlaysItsSlotsAndCharaSound03StartsTwoAtOnce) {
     const char* handler;
     Lines plays;
   } cases[] = {
-      {"TarvinLogo01", {"SE_Title[0] t0"}},
-      {"TutorialBookSound01", {"SE_Tuto[0] u0"}},
-      {"TutorialBookSound02", {"SE_Tuto[1] u1"}},
-      {"TutorialBookSound03", {"SE_Tuto[2] u2"}},
-      {"TutorialBookSound04", {"SE_Tuto[0] u0"}},
-      {"TutorialCharaSound01", {"SE_Tuto[0] u0"}},
-      {"TutorialCharaSound02", {"SE_Tuto[1] u1"}},
-      {"TutorialCharaSound03", {"SE_Tuto[0] u0", "SE_Tuto[1] u1"}},
-      {"TutorialCharaSound04", {"SE_Tuto[2] u2"}},
-      {"TutorialCharaSound05", {"SE_Tuto[3] u3"}},
-      {"CutIn_UnlockSound01", {"SE_Game[0] g0"}},
-      {"Room08_Jump01", {"SE_Game[0] g0"}},
-      {"Room09_DrinkWater01", {"SE_Game[0] g0"}},
-      {"Room09_WaterSpray01", {"SE_Game[1] g1"}},
-      {"Room09_Champagne01", {"SE_Game[0] g0"}},
-      {"OutSide_Eat01", {"SE_Game[0] g0"}},
-      {"ClearCharaWalk01", {"SE_End[0] e0"}},
-      {"EndText01", {"SE_End[0] e0"}},
-      {"EndCharaZipper01", {"SE_End[0] e0"}},
-      {"EndCharaHood01", {"SE_End[1] e1"}},
-      {"EndCharaClothes01", {"SE_End[2] e2"}},
-      {"FireWork_SE01", {"SE_End[1] e1"}},
+      {"TarvinLogo01", {"SE_Title[0] t0"}},        {"TutorialBookSound01", {"SE_Tuto[0] u0"}},
+      {"TutorialBookSound02", {"SE_Tuto[1] u1"}},  {"TutorialBookSound03", {"SE_Tuto[2] u2"}},
+      {"TutorialBookSound04", {"SE_Tuto[0] u0"}},  {"TutorialCharaSound01", {"SE_Tuto[0] u0"}},
+      {"TutorialCharaSound02", {"SE_Tuto[1] u1"}}, {"TutorialCharaSound03", {"SE_Tuto[0] u0", "SE_Tuto[1] u1"}},
+      {"TutorialCharaSound04", {"SE_Tuto[2] u2"}}, {"TutorialCharaSound05", {"SE_Tuto[3] u3"}},
+      {"CutIn_UnlockSound01", {"SE_Game[0] g0"}},  {"Room08_Jump01", {"SE_Game[0] g0"}},
+      {"Room09_DrinkWater01", {"SE_Game[0] g0"}},  {"Room09_WaterSpray01", {"SE_Game[1] g1"}},
+      {"Room09_Champagne01", {"SE_Game[0] g0"}},   {"OutSide_Eat01", {"SE_Game[0] g0"}},
+      {"ClearCharaWalk01", {"SE_End[0] e0"}},      {"EndText01", {"SE_End[0] e0"}},
+      {"EndCharaZipper01", {"SE_End[0] e0"}},      {"EndCharaHood01", {"SE_End[1] e1"}},
+      {"EndCharaClothes01", {"SE_End[2] e2"}},     {"FireWork_SE01", {"SE_End[1] e1"}},
   };
   for (const auto& c : cases) {
     r.Call("SoundManager", c.handler);
@@ -187,7 +180,7 @@ TEST(LanguageButtons, SwitchThenLogAndTheSameLanguageAgainChangesNothing) {
     const char* button;
     const char* language;  // "" when it is the current one already
     const char* log;
-    const char* start;     // the start button's label afterwards
+    const char* start;  // the start button's label afterwards
   } presses[] = {
       {"TitleLanguageENG01", "English", "英語選択", "Start"},
       {"TitleLanguageTWA01", "ChineseTraditional", "台湾語選択", "開始"},
@@ -281,8 +274,9 @@ TEST(LanguageAcrossScenes, TheChoiceSurvivesAndTheGamesLanguagePageReachesIt) {
   EXPECT_EQ(r.Label("TitleStartButton01"), "시작");
   Lines lines = r.Take({"Language", "Log"});
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("Language") != std::string::npos ||
-                                                             l.find("日本語") != std::string::npos; }))
+                           [](const std::string& l) {
+                             return l.find("Language") != std::string::npos || l.find("日本語") != std::string::npos;
+                           }))
       << lines.size() << " lines, first: " << (lines.empty() ? "" : lines[0]);
   r.WaitUntil(8);
   r.Tap("TitleLanguageENG01");
@@ -302,8 +296,8 @@ TEST(Localization, LanguageNamesMatchWithOrWithoutARegion) {
   const struct {
     const char* name;
     bool discardRegion, found;
-  } cases[] = {{"English", false, true},         {"English (Canada)", true, true}, {"English (Canada)", false, false},
-               {"Spanish [Latin]", true, true},  {"ChineseTraditional", false, true}, {"Klingon", true, false},
+  } cases[] = {{"English", false, true},        {"English (Canada)", true, true},    {"English (Canada)", false, false},
+               {"Spanish [Latin]", true, true}, {"ChineseTraditional", false, true}, {"Klingon", true, false},
                {"english", true, false}};
   for (const auto& c : cases) EXPECT_EQ(loc.HasLanguage(c.name, c.discardRegion), c.found) << c.name;
 }

@@ -35,19 +35,16 @@ TEST(Title, LoadingOffAtSixLogoAndFirstHouseAtEightThenTheTwentyEightSecondCycle
   r.RunFor(36.5);
   EXPECT_EQ(Only(r.Take({"SetShown", "Schedule"}), {"SetShown Loading", "SetShown Title", "Schedule TitleManager"}),
             (Lines{"0.000 Schedule TitleManager.LoadingOff 6", "0.000 Schedule TitleManager.TitleON 8",
-                   "6.000 SetShown LoadingBG01 false", "6.000 SetShown LoadingMark01 false",
-                   "8.000 SetShown TitleLogo_Start01 true", "8.000 SetShown TitleHouse01_01 true",
-                   "8.000 Schedule TitleManager.House02ON 5",
-                   "13.000 SetShown TitleHouse01_01 false", "13.000 SetShown TitleHouse01_02 true",
-                   "13.000 Schedule TitleManager.House03ON 6",
-                   "19.000 SetShown TitleHouse01_02 false", "19.000 SetShown TitleHouse01_03 true",
-                   "19.000 Schedule TitleManager.House04ON 6",
-                   "25.000 SetShown TitleHouse01_03 false", "25.000 SetShown TitleHouse01_04 true",
-                   "25.000 Schedule TitleManager.House05ON 6",
-                   "31.000 SetShown TitleHouse01_04 false", "31.000 SetShown TitleHouse01_05 true",
-                   "31.000 Schedule TitleManager.House01ON 5",
-                   "36.000 SetShown TitleHouse01_05 false", "36.000 SetShown TitleHouse01_01 true",
-                   "36.000 Schedule TitleManager.House02ON 5"}));
+                   "6.000 SetShown LoadingBG01 false",         "6.000 SetShown LoadingMark01 false",
+                   "8.000 SetShown TitleLogo_Start01 true",    "8.000 SetShown TitleHouse01_01 true",
+                   "8.000 Schedule TitleManager.House02ON 5",  "13.000 SetShown TitleHouse01_01 false",
+                   "13.000 SetShown TitleHouse01_02 true",     "13.000 Schedule TitleManager.House03ON 6",
+                   "19.000 SetShown TitleHouse01_02 false",    "19.000 SetShown TitleHouse01_03 true",
+                   "19.000 Schedule TitleManager.House04ON 6", "25.000 SetShown TitleHouse01_03 false",
+                   "25.000 SetShown TitleHouse01_04 true",     "25.000 Schedule TitleManager.House05ON 6",
+                   "31.000 SetShown TitleHouse01_04 false",    "31.000 SetShown TitleHouse01_05 true",
+                   "31.000 Schedule TitleManager.House01ON 5", "36.000 SetShown TitleHouse01_05 false",
+                   "36.000 SetShown TitleHouse01_01 true",     "36.000 Schedule TitleManager.House02ON 5"}));
 }
 
 TEST(Title, ExactlyOneHouseViewAtEveryMomentOfTheCycle) {
@@ -55,8 +52,8 @@ TEST(Title, ExactlyOneHouseViewAtEveryMomentOfTheCycle) {
   const struct {
     double at;
     int view;  // 0: none yet
-  } cases[] = {{7.9, 0}, {8.1, 1}, {12.9, 1}, {13.1, 2}, {18.9, 2}, {19.1, 3}, {25.1, 4}, {30.9, 4},
-               {31.1, 5}, {35.9, 5}, {36.1, 1}, {41.1, 2}, {64.1, 1}, {69.1, 2}};
+  } cases[] = {{7.9, 0},  {8.1, 1},  {12.9, 1}, {13.1, 2}, {18.9, 2}, {19.1, 3}, {25.1, 4},
+               {30.9, 4}, {31.1, 5}, {35.9, 5}, {36.1, 1}, {41.1, 2}, {64.1, 1}, {69.1, 2}};
   for (const auto& c : cases) {
     r.WaitUntil(c.at);
     for (int k = 1; k <= 5; ++k)
@@ -113,11 +110,13 @@ struct EndingCase {
 };
 
 const EndingCase kEndings[] = {
-    {"EndScene", "EndingManager",
+    {"EndScene",
+     "EndingManager",
      {"1.000 SetShown endingText01 true", "1.500 SetShown ending_whiteIn false", "2.500 SetShown endingText02 true",
       "4.000 SetShown endingText03 true", "6.000 SetShown ending_ContinueButton01 true",
       "6.000 SetShown ending_ReviewButton01 true"}},
-    {"PerfectEndScene", "PerfectEndManager",
+    {"PerfectEndScene",
+     "PerfectEndManager",
      {"1.000 SetShown endingText01 true", "1.500 SetShown ending_whiteIn false", "2.000 SetShown fireworks01 true",
       "2.500 SetShown endingText02 true", "2.500 SetShown fireworks02 true", "4.000 SetShown endingText03 true",
       "4.000 SetShown fireworks03 true", "6.000 SetShown ending_ContinueButton01 true",
@@ -130,7 +129,8 @@ TEST(Ending, EachLineAndFireworkSoundsAsItAppears) {
     const char* scene;
     Lines sounds;
   } cases[] = {
-      {"EndScene", {"1.017 PlaySe SE_End[0] end_text", "2.517 PlaySe SE_End[0] end_text", "4.017 PlaySe SE_End[0] end_text"}},
+      {"EndScene",
+       {"1.017 PlaySe SE_End[0] end_text", "2.517 PlaySe SE_End[0] end_text", "4.017 PlaySe SE_End[0] end_text"}},
       {"PerfectEndScene",
        {"1.017 PlaySe SE_End[0] end_text", "2.017 PlaySe SE_End[1] firework_thump", "2.517 PlaySe SE_End[0] end_text",
         "2.517 PlaySe SE_End[1] firework_thump", "4.017 PlaySe SE_End[0] end_text",

@@ -18,7 +18,9 @@ inline std::string Summary(const nlohmann::json& j) {
   char t[32];
   std::snprintf(t, sizeof t, "%.3f ", j["t"].get<double>());
   std::string op = j["op"], s = t + op;
-  auto f = [&](const char* k) { return j.contains(k) ? (j[k].is_string() ? j[k].get<std::string>() : j[k].dump()) : ""; };
+  auto f = [&](const char* k) {
+    return j.contains(k) ? (j[k].is_string() ? j[k].get<std::string>() : j[k].dump()) : "";
+  };
   auto add = [&](std::initializer_list<const char*> keys) {
     for (const char* k : keys) s += " " + f(k);
   };

@@ -9,7 +9,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* const kIntroParts[] = {"tutorial_BG01",  "tutorial_Book01",     "tutorial_Book02",     "tutorial_Book03",
+const char* const kIntroParts[] = {"tutorial_BG01",   "tutorial_Book01",     "tutorial_Book02",     "tutorial_Book03",
                                    "tutorial_Book04", "tutorial_Chara01_01", "tutorial_Chara01_02", "tutoSkip01"};
 
 void Tap(Harness& h, const std::string& name) {
@@ -47,47 +47,55 @@ TEST(Tutorial, TwoPagesTheHeroThenTheGame) {
   Tap(h, "tutorial_Book03");
   h.Wait(3.5);
   EXPECT_EQ(h.Take(kOps), (Lines{
-      "1.600 Press tutorial_Book01",
-      "1.600 SetShown tutorial_Book01 false",
-      "1.600 SetShown tutorial_Book02 true",
-      "1.600 Schedule GameManager.Tutorial_Book03 1",
-      "1.600 PlaySe SE_UI[0] ui_click",
-      "1.600 PlaySe SE_Tuto[0] tuto_page",  // the page button's second call, SoundManager's
-      "2.000 Invoke SoundManager.TutorialBookSound02", "2.000 PlaySe SE_Tuto[1] tuto_turn",  // page 2 turning
-      "2.600 Invoke GameManager.Tutorial_Book03",
-      "2.600 SetShown tutorial_Book02 false",
-      "2.600 SetShown tutorial_Book03 true",
-      "3.000 Press tutorial_Book03",
-      "3.000 SetShown tutorial_Book03 false",
-      "3.000 SetShown tutorial_Book04 true",
-      "3.000 SetShown tutorial_Chara01_01 true",
-      "3.000 Schedule GameManager.Tutorial_Chara01_02 1.5",
-      "3.000 PlaySe SE_UI[0] ui_click",
-      "3.000 PlaySe SE_Tuto[2] tuto_chime",
-      "3.400 Invoke SoundManager.TutorialBookSound04", "3.400 PlaySe SE_Tuto[0] tuto_page",  // page 4 turning
-      "4.500 Invoke GameManager.Tutorial_Chara01_02",
-      "4.500 SetShown tutorial_Chara01_02 true",
-      "4.500 SetShown tutorial_Book04 false",
-      "4.500 SetShown tutorial_Chara01_01 false",
-      "4.500 PlayClip tutorial_BG01",
-      "4.500 Schedule GameManager.Tutorial_Chara01_03 1.9",
-      // the backdrop's fade carries the hero's sounds
-      "4.700 Invoke SoundManager.TutorialCharaSound01", "4.700 PlaySe SE_Tuto[0] tuto_page",
-      "5.100 Invoke SoundManager.TutorialCharaSound02", "5.100 PlaySe SE_Tuto[1] tuto_turn",
-      "5.500 Invoke SoundManager.TutorialCharaSound03", "5.500 PlaySe SE_Tuto[0] tuto_page", "5.500 PlaySe SE_Tuto[1] tuto_turn",
-      "5.900 Invoke SoundManager.TutorialCharaSound04", "5.900 PlaySe SE_Tuto[2] tuto_chime",
-      "6.300 Invoke SoundManager.TutorialCharaSound05", "6.300 PlaySe SE_Tuto[3] tuto_pop",
-      "6.400 Invoke GameManager.Tutorial_Chara01_03",
-      "6.400 PlaySe SE_UI[6] chime_correct",
-      "6.400 SetShown tutorial_Chara01_02 false",
-      "6.400 SetShown chara01Room01wait01 true",
-      "6.400 SetShown tutorial_BG01 false",
-      "6.400 SetShown tutorial01 false",
-      "6.400 SetShown upperUI true",
-      "6.400 SetShown moveButtonRoom01 true",
-      "6.400 SetShown room01BS_Rack01 false",
-      "6.400 SetShown tutoSkip01 false",
-  }));
+                              "1.600 Press tutorial_Book01",
+                              "1.600 SetShown tutorial_Book01 false",
+                              "1.600 SetShown tutorial_Book02 true",
+                              "1.600 Schedule GameManager.Tutorial_Book03 1",
+                              "1.600 PlaySe SE_UI[0] ui_click",
+                              "1.600 PlaySe SE_Tuto[0] tuto_page",  // the page button's second call, SoundManager's
+                              "2.000 Invoke SoundManager.TutorialBookSound02",
+                              "2.000 PlaySe SE_Tuto[1] tuto_turn",  // page 2 turning
+                              "2.600 Invoke GameManager.Tutorial_Book03",
+                              "2.600 SetShown tutorial_Book02 false",
+                              "2.600 SetShown tutorial_Book03 true",
+                              "3.000 Press tutorial_Book03",
+                              "3.000 SetShown tutorial_Book03 false",
+                              "3.000 SetShown tutorial_Book04 true",
+                              "3.000 SetShown tutorial_Chara01_01 true",
+                              "3.000 Schedule GameManager.Tutorial_Chara01_02 1.5",
+                              "3.000 PlaySe SE_UI[0] ui_click",
+                              "3.000 PlaySe SE_Tuto[2] tuto_chime",
+                              "3.400 Invoke SoundManager.TutorialBookSound04",
+                              "3.400 PlaySe SE_Tuto[0] tuto_page",  // page 4 turning
+                              "4.500 Invoke GameManager.Tutorial_Chara01_02",
+                              "4.500 SetShown tutorial_Chara01_02 true",
+                              "4.500 SetShown tutorial_Book04 false",
+                              "4.500 SetShown tutorial_Chara01_01 false",
+                              "4.500 PlayClip tutorial_BG01",
+                              "4.500 Schedule GameManager.Tutorial_Chara01_03 1.9",
+                              // the backdrop's fade carries the hero's sounds
+                              "4.700 Invoke SoundManager.TutorialCharaSound01",
+                              "4.700 PlaySe SE_Tuto[0] tuto_page",
+                              "5.100 Invoke SoundManager.TutorialCharaSound02",
+                              "5.100 PlaySe SE_Tuto[1] tuto_turn",
+                              "5.500 Invoke SoundManager.TutorialCharaSound03",
+                              "5.500 PlaySe SE_Tuto[0] tuto_page",
+                              "5.500 PlaySe SE_Tuto[1] tuto_turn",
+                              "5.900 Invoke SoundManager.TutorialCharaSound04",
+                              "5.900 PlaySe SE_Tuto[2] tuto_chime",
+                              "6.300 Invoke SoundManager.TutorialCharaSound05",
+                              "6.300 PlaySe SE_Tuto[3] tuto_pop",
+                              "6.400 Invoke GameManager.Tutorial_Chara01_03",
+                              "6.400 PlaySe SE_UI[6] chime_correct",
+                              "6.400 SetShown tutorial_Chara01_02 false",
+                              "6.400 SetShown chara01Room01wait01 true",
+                              "6.400 SetShown tutorial_BG01 false",
+                              "6.400 SetShown tutorial01 false",
+                              "6.400 SetShown upperUI true",
+                              "6.400 SetShown moveButtonRoom01 true",
+                              "6.400 SetShown room01BS_Rack01 false",
+                              "6.400 SetShown tutoSkip01 false",
+                          }));
   ExpectGameOn(h);
 }
 
@@ -134,7 +142,8 @@ TEST(Tutorial, TheSkipEndsItFromEveryState) {
     h.Wait(3.5);
     Lines rest = h.Take({"Invoke"});
     std::snprintf(at, sizeof at, "%.3f ", s + 1);
-    EXPECT_NE(std::find(rest.begin(), rest.end(), at + std::string("Invoke GameManager.TutorialSkipStart")), rest.end());
+    EXPECT_NE(std::find(rest.begin(), rest.end(), at + std::string("Invoke GameManager.TutorialSkipStart")),
+              rest.end());
     ExpectGameOn(h);
     h.Take();  // the menu press of the check above
     h.Wait(3);
@@ -175,7 +184,8 @@ TEST(Tutorial, SkippingInTheLastSecondsRunsBothEndsToTheSameState) {
   Lines steps;  // the game's own steps; the backdrop's sounds play on regardless
   for (const std::string& line : h.Take({"Invoke"}))
     if (line.find("SoundManager.") == std::string::npos) steps.push_back(line);
-  EXPECT_EQ(steps, (Lines{"5.400 Invoke GameManager.TutorialSkipStart", "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
+  EXPECT_EQ(steps,
+            (Lines{"5.400 Invoke GameManager.TutorialSkipStart", "6.200 Invoke GameManager.Tutorial_Chara01_03"}));
   ExpectGameOn(h);
 }
 

@@ -40,10 +40,8 @@ class TreeScene {
       d.name = o.name;
       d.parent = o.parent;
       d.rect = o.rect;
-      if (std::string(o.handler) == "(blocks)")
-        d.blocks = true;
-      else if (*o.handler)
-        d.calls.push_back(CallDef{"GameManager", o.handler, "", nullptr});
+      if (std::string(o.handler) == "(blocks)") d.blocks = true;
+      else if (*o.handler) d.calls.push_back(CallDef{"GameManager", o.handler, "", nullptr});
       defs_.push_back(std::move(d));
     }
     for (std::size_t i = 0; i < defs_.size(); ++i) {
@@ -53,10 +51,8 @@ class TreeScene {
       n.rect = defs_[i].rect;
       scene.nodes.push_back(n);
       scene.byName.emplace(defs_[i].name, static_cast<int>(i));
-      if (n.parent < 0)
-        scene.roots.push_back(static_cast<int>(i));
-      else
-        scene.nodes[n.parent].children.push_back(static_cast<int>(i));
+      if (n.parent < 0) scene.roots.push_back(static_cast<int>(i));
+      else scene.nodes[n.parent].children.push_back(static_cast<int>(i));
     }
   }
   Node& operator[](const char* name) { return scene.nodes[scene.Find(name)]; }
@@ -173,20 +169,19 @@ TEST(WindowLayout, TappableObjectsAreTheButtonsAHitTestReaches) {
   TreeScene t({
       {"room", -1, {0, 0, 1080, 1920}, ""},
       {"open", 0, {100, 100, 200, 200}, "PushButton_A"},
-      {"covered", 0, {0, 1000, 200, 200}, "PushButton_B"},      // wholly under the cover
-      {"half", 0, {900, 1200, 180, 200}, "PushButton_C"},       // its lower part sticks out
+      {"covered", 0, {0, 1000, 200, 200}, "PushButton_B"},  // wholly under the cover
+      {"half", 0, {900, 1200, 180, 200}, "PushButton_C"},   // its lower part sticks out
       {"hidden", 0, {400, 100, 100, 100}, "PushButton_D"},
       {"offCanvas", 0, {2000, 100, 100, 100}, "PushButton_E"},
-      {"sign", 0, {600, 100, 100, 100}, ""},                    // drawn, but no button
+      {"sign", 0, {600, 100, 100, 100}, ""},  // drawn, but no button
       {"cover", -1, {0, 900, 1080, 400}, "(blocks)"},
       {"onCover", 7, {400, 100, 200, 100}, "PushButton_Close"},  // a dialog's own button
-      {"underSign", 0, {600, 100, 100, 100}, "PushButton_F"},   // a later sibling is above the sign
+      {"underSign", 0, {600, 100, 100, 100}, "PushButton_F"},    // a later sibling is above the sign
   });
   t["hidden"].activeSelf = false;
   EXPECT_EQ(t.Names(TappableObjects(t.scene)), (std::vector<std::string>{"open", "half", "underSign", "onCover"}));
   t["cover"].activeSelf = false;  // hidden covers block nothing
-  EXPECT_EQ(t.Names(TappableObjects(t.scene)),
-            (std::vector<std::string>{"open", "covered", "half", "underSign"}));
+  EXPECT_EQ(t.Names(TappableObjects(t.scene)), (std::vector<std::string>{"open", "covered", "half", "underSign"}));
 }
 
 TEST(WindowLayout, TheHoverIsWhatATapAtThePointerWouldPress) {
@@ -201,10 +196,10 @@ TEST(WindowLayout, TheHoverIsWhatATapAtThePointerWouldPress) {
     float x, y;
     const char* hovered;
   } cases[] = {
-      {250, 250, "door"},         // a button
-      {650, 250, "none"},         // drawn, but it takes no tap
-      {250, 1350, "none"},        // the cover takes the tap, and does nothing with it
-      {900, 700, "none"},         // the bare room
+      {250, 250, "door"},   // a button
+      {650, 250, "none"},   // drawn, but it takes no tap
+      {250, 1350, "none"},  // the cover takes the tap, and does nothing with it
+      {900, 700, "none"},   // the bare room
   };
   for (const Case& c : cases) {
     int id = HoverTarget(t.scene, std::pair{c.x, c.y});
@@ -226,14 +221,14 @@ TEST(WindowLayout, APictureShowsAsTextSwatchOrEmojiByItsLastPart) {
       {"", "dial_3", "", "3", "", 0},
       {"", "Pictures/lamp-#ff8800.png", "", "", "", 0xff8800ffu},
       {"", "lamp_#FF8800", "", "", "", 0xff8800ffu},
-      {"", "dial_#ff88", "", "#ff88", "", 0},              // not a colour
+      {"", "dial_#ff88", "", "#ff88", "", 0},  // not a colour
       {"", "dial_#ff88zz", "", "#ff88zz", "", 0},
-      {"", "sym_\U0001F511", "", "", "\U0001F511", 0},     // a key
-      {"", "arrow_\u2190", "", "", "\u2190", 0},           // the first code point taken as emoji
+      {"", "sym_\U0001F511", "", "", "\U0001F511", 0},         // a key
+      {"", "arrow_\u2190", "", "", "\u2190", 0},               // the first code point taken as emoji
       {"", "name_\u00e9t\u00e9", "", "\u00e9t\u00e9", "", 0},  // accented Latin stays text
-      {"", "sym_\u2600", "\U0001F319", "", "\u2600", 0},    // the picture's symbol wins over the look's
-      {"", "dial_2", "\U0001F319", "2", "\U0001F319", 0},    // emoji above, text below
-      {"Open", "dial_3", "", "Open", "", 0},               // a label wins over the picture
+      {"", "sym_\u2600", "\U0001F319", "", "\u2600", 0},       // the picture's symbol wins over the look's
+      {"", "dial_2", "\U0001F319", "2", "\U0001F319", 0},      // emoji above, text below
+      {"Open", "dial_3", "", "Open", "", 0},                   // a label wins over the picture
       {"", "", "\U0001F319", "", "\U0001F319", 0},
   };
   for (const Case& c : cases) {
@@ -318,7 +313,9 @@ class Overlay : public ::testing::Test {
     std::memcpy(&argb, static_cast<const char*>(surface_->pixels) + y * surface_->pitch + 4 * x, 4);
     return argb & 0xffffffu;
   }
-  static int Grey(std::uint32_t rgb) { return static_cast<int>((rgb >> 16 & 0xff) + (rgb >> 8 & 0xff) + (rgb & 0xff)) / 3; }
+  static int Grey(std::uint32_t rgb) {
+    return static_cast<int>((rgb >> 16 & 0xff) + (rgb >> 8 & 0xff) + (rgb & 0xff)) / 3;
+  }
 
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
@@ -378,8 +375,9 @@ TEST(WindowRender, ATranslucentVeilPartlyCoveredBlendsOnceEverywhereElse) {
   struct Probe {
     int x, y;
     const char* where;
-  } veiled[] = {{270, 100, "above"}, {270, 900, "below"}, {50, 480, "left"}, {500, 480, "right"},
-                {50, 100, "corner"}, {150, 349, "just above the box"}, {149, 480, "just left of it"}};
+  } veiled[] = {{270, 100, "above"},          {270, 900, "below"}, {50, 480, "left"},
+                {500, 480, "right"},          {50, 100, "corner"}, {150, 349, "just above the box"},
+                {149, 480, "just left of it"}};
   for (const Probe& p : veiled) {
     std::uint32_t px = out.Pixel(p.x, p.y);  // 255 * 55 / 255 = 55 in each channel
     EXPECT_TRUE(px == 0x373737u || px == 0x383838u) << p.where << ": " << std::hex << px;
@@ -393,7 +391,8 @@ TEST(WindowLooks, SilhouetteOutlineAndAlignLoadOrFailWithTheirObject) {
   auto scene = [](const std::string& look) {
     return R"({"scene": "S", "objects": [{"name": "Sign", "look": )" + look + "}]}";
   };
-  SceneData ok = ParseSceneData(scene(R"({"silhouette": true, "outline": "#ff000080", "align": "top"})"), "s.json", none);
+  SceneData ok =
+      ParseSceneData(scene(R"({"silhouette": true, "outline": "#ff000080", "align": "top"})"), "s.json", none);
   const Look& l = ok.objects.at(0).look;
   EXPECT_TRUE(l.silhouette);
   EXPECT_EQ(l.outline.value_or(0), 0xff000080u);
@@ -597,17 +596,15 @@ TEST(WindowQuit, SigtermSavesTheGameAtOnceAndQuietly) {
   for (bool verbose : {false, true}) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Ended e = RunWindowThenTerminate("--start-scene GameScene --save-dir " + dir.string() + (verbose ? " --verbose" : ""),
-                                     1.0);
+    Ended e = RunWindowThenTerminate(
+        "--start-scene GameScene --save-dir " + dir.string() + (verbose ? " --verbose" : ""), 1.0);
     if (e.out.find("cannot open a window") != std::string::npos) GTEST_SKIP() << "no video driver here";
     EXPECT_EQ(e.status, 0) << e.out;
     EXPECT_GE(e.ms, 0);
     EXPECT_LT(e.ms, 1000) << "the quit must end within a second";
     EXPECT_TRUE(fs::exists(dir / "AutoSave.es3")) << "the quit saves\n" << e.out;
-    if (verbose)
-      EXPECT_NE(e.out.find("info: Quit\n"), std::string::npos) << e.out;
-    else
-      EXPECT_EQ(e.out, "") << "informational lines only with --verbose";
+    if (verbose) EXPECT_NE(e.out.find("info: Quit\n"), std::string::npos) << e.out;
+    else EXPECT_EQ(e.out, "") << "informational lines only with --verbose";
   }
 }
 

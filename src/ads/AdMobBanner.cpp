@@ -37,8 +37,8 @@ void AdMobBannerBase::OnBannerAdLoaded() { LogInfo("バナー表示完了"); }
 void AdMobBannerBase::OnBannerAdLoadFailed(const AdError& error) { LogInfo("バナー読み込み失敗" + error.Text()); }
 
 const HandlerRegistry& AdMobBanner1::Handlers() {
-  static const HandlerRegistry r = MakeHandlers<AdMobBanner1>("PushButton_Banner1ON", "PushButton_Banner1OFF",
-                                                              "Banner1Start", "Banner1Destroy");
+  static const HandlerRegistry r =
+      MakeHandlers<AdMobBanner1>("PushButton_Banner1ON", "PushButton_Banner1OFF", "Banner1Start", "Banner1Destroy");
   return r;
 }
 
@@ -48,8 +48,8 @@ const ComponentClass& AdMobBanner1::StaticClass() {
 }
 
 const HandlerRegistry& AdMobBanner2::Handlers() {
-  static const HandlerRegistry r = MakeHandlers<AdMobBanner2>("PushButton_Banner2ON", "PushButton_Banner2OFF",
-                                                              "Banner2Start", "Banner2Destroy");
+  static const HandlerRegistry r =
+      MakeHandlers<AdMobBanner2>("PushButton_Banner2ON", "PushButton_Banner2OFF", "Banner2Start", "Banner2Destroy");
   return r;
 }
 

@@ -18,9 +18,7 @@ class AdMobReward : public ComponentOf<AdMobReward> {
 
   bool rewardHint = false;
   void VisitFields(FieldVisitor& v) override { v.Bool("rewardHint", rewardHint); }
-  void VisitBindings(BindingVisitor& b) override {
-    b.Setting("rewardedAdUnitId", rewardedAdUnitId_, Need::Optional);
-  }
+  void VisitBindings(BindingVisitor& b) override { b.Setting("rewardedAdUnitId", rewardedAdUnitId_, Need::Optional); }
   void OnSceneStarted() override;
   void Update() override { AdService::Of(engine()).Pump(); }
 
@@ -30,10 +28,10 @@ class AdMobReward : public ComponentOf<AdMobReward> {
 
  private:
   std::string rewardedAdUnitId_;
-  FullScreenSlot slot_{AdFormat::Rewarded,
-                       {"Failed to load reward ad : ", "Reward ad loaded", "Rewarded ad full screen content opened.",
-                        "Rewarded ad full screen content closed.",
-                        "Rewarded ad failed to open full screen content with error : "}};
+  FullScreenSlot slot_{
+      AdFormat::Rewarded,
+      {"Failed to load reward ad : ", "Reward ad loaded", "Rewarded ad full screen content opened.",
+       "Rewarded ad full screen content closed.", "Rewarded ad failed to open full screen content with error : "}};
 };
 
 }  // namespace kakera

@@ -14,10 +14,8 @@ void FullScreenSlot::Load(Engine& engine, const std::string& unitId) {
     Loaded(engine, unitId, std::move(ad), error);
   };
   AdService& service = AdService::Of(engine);
-  if (format_ == AdFormat::Rewarded)
-    service.LoadRewarded(life_.Watch(), unitId, BuildAdRequest(engine), done);
-  else
-    service.LoadInterstitial(life_.Watch(), unitId, BuildAdRequest(engine), done);
+  if (format_ == AdFormat::Rewarded) service.LoadRewarded(life_.Watch(), unitId, BuildAdRequest(engine), done);
+  else service.LoadInterstitial(life_.Watch(), unitId, BuildAdRequest(engine), done);
 }
 
 void FullScreenSlot::Loaded(Engine& engine, const std::string& unitId, std::shared_ptr<FullScreenAd> ad,

@@ -25,7 +25,8 @@ class FullScreenSlot {
   FullScreenAd* Ready() const { return ad_ && ad_->CanShowAd() ? ad_.get() : nullptr; }
 
  private:
-  void Loaded(Engine& engine, const std::string& unitId, std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error);
+  void Loaded(Engine& engine, const std::string& unitId, std::shared_ptr<FullScreenAd> ad,
+              std::optional<AdError> error);
 
   AdFormat format_;
   FullScreenLines lines_;

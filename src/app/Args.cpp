@@ -15,7 +15,9 @@ std::string UsageText() {
   return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
          "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
          "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
-         "              [--ads " + AdsModeNames("|", "|") + "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
+         "              [--ads " +
+         AdsModeNames("|", "|") +
+         "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
          "       kakera --screenshot FILE.png [--script FILE] [--screenshot-size WxH] and the options above\n"
          "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
 }
@@ -50,9 +52,11 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--list-handlers") o.listHandlers = true;
-    else if (a == "--script") { if (auto v = path()) o.script = *v; }
-    else if (a == "--screenshot") { if (auto v = path()) o.screenshot = *v; }
-    else if (a == "--screenshot-size") {
+    else if (a == "--script") {
+      if (auto v = path()) o.script = *v;
+    } else if (a == "--screenshot") {
+      if (auto v = path()) o.screenshot = *v;
+    } else if (a == "--screenshot-size") {
       if (auto v = value()) {
         int w = 0, h = 0;
         const char* end = v->data() + v->size();
@@ -68,21 +72,25 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         o.screenshotW = w;
         o.screenshotH = h;
       }
-    }
-    else if (a == "--trace") { if (auto v = path()) o.tracePath = *v; }
-    else if (a == "--dump") { if (auto v = path()) o.dumpPath = *v; }
-    else if (a == "--save-dir") { if (auto v = path()) o.saveDir = *v; }
-    else if (a == "--data") { if (auto v = path()) o.dataDir = *v; }
-    else if (a == "--start-scene") { if (auto v = value()) o.startScene = *v; }
-    else if (a == "--system-language") { if (auto v = value()) o.systemLanguage = *v; }
-    else if (a == "--consent") {
+    } else if (a == "--trace") {
+      if (auto v = path()) o.tracePath = *v;
+    } else if (a == "--dump") {
+      if (auto v = path()) o.dumpPath = *v;
+    } else if (a == "--save-dir") {
+      if (auto v = path()) o.saveDir = *v;
+    } else if (a == "--data") {
+      if (auto v = path()) o.dataDir = *v;
+    } else if (a == "--start-scene") {
+      if (auto v = value()) o.startScene = *v;
+    } else if (a == "--system-language") {
+      if (auto v = value()) o.systemLanguage = *v;
+    } else if (a == "--consent") {
       if (auto v = value()) {
         std::string why;
         if (!ConsentMode::Parse(*v, why)) fail(why);
         o.consent = *v;
       }
-    }
-    else if (a == "--ads") {
+    } else if (a == "--ads") {
       if (auto v = value()) {
         std::string why;
         if (!ParseAdsMode(*v, why)) fail(why);

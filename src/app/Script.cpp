@@ -42,8 +42,7 @@ std::vector<int> ReachableButtons(const Scene& s) {
   return out;
 }
 
-bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out,
-                 std::string& error) {
+bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
   std::istringstream in{std::string(text)};
   std::string raw;
   int number = 0;
@@ -64,7 +63,8 @@ bool ParseScript(std::string_view text, const std::string& file, std::vector<Scr
     using First = ScriptRunner::Command::First;
     int n = static_cast<int>(line.args.size());
     if (c->first == First::Probe && n >= 1 && !IsProbe(line.args[0])) {
-      error = where + std::string(c->name) + " takes shown, hidden, scene or COMPONENT.FIELD, not '" + line.args[0] + "'";
+      error =
+          where + std::string(c->name) + " takes shown, hidden, scene or COMPONENT.FIELD, not '" + line.args[0] + "'";
       return false;
     }
     if (n < c->min || n > c->max) {

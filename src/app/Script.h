@@ -21,8 +21,7 @@ struct ScriptResult {
 };
 
 // Parses a whole script; a bad line is reported before anything runs.
-bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out,
-                 std::string& error);
+bool ParseScript(std::string_view text, const std::string& file, std::vector<ScriptLine>& out, std::string& error);
 
 // Where a tap at the centre of a visible object lands: the object itself when nothing covers
 // it, else what lies on top (-1 for nothing).

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
-    std::cerr << "kakera: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless --script FILE\n";
+    std::cerr
+        << "kakera: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless --script FILE\n";
     return 1;
   }
 #ifdef KAKERA_WINDOW

@@ -87,8 +87,7 @@ class ComponentOf : public Component {
  public:
   static const ComponentClass& StaticClass() {
     // A class that declares its own VisitSaved, even an empty one, takes part in the save.
-    static const ComponentClass cls{std::string(T::kName), [] { return std::make_unique<T>(); },
-                                    &T::Handlers(),
+    static const ComponentClass cls{std::string(T::kName), [] { return std::make_unique<T>(); }, &T::Handlers(),
                                     !std::is_same_v<decltype(&T::VisitSaved), void (Component::*)(SaveVisitor&)>};
     return cls;
   }

@@ -112,7 +112,8 @@ void Engine::SetShown(SceneObject obj, bool shown) {
   // visit must not stay invisible. A tween still running on it keeps going.
   if (shown && !n.activeSelf) {
     const int id = static_cast<int>(&n - scene_->nodes.data());
-    bool animated = std::any_of(scene_->tweens.begin(), scene_->tweens.end(), [id](const ActiveTween& t) { return t.obj == id; });
+    bool animated =
+        std::any_of(scene_->tweens.begin(), scene_->tweens.end(), [id](const ActiveTween& t) { return t.obj == id; });
     if (!animated) n.visual = Visual{};
   }
   // An object's own appearance (the logo's jingle, a pose's sounds) runs while it is shown;
@@ -148,8 +149,7 @@ void Engine::Schedule(Component& comp, std::string_view handler, double seconds)
 void Engine::StartTween(int obj, const TweenDef& def) {
   Node& n = scene_->nodes[obj];
   auto& tw = scene_->tweens;
-  tw.erase(std::remove_if(tw.begin(), tw.end(), [obj](const ActiveTween& a) { return a.obj == obj; }),
-           tw.end());
+  tw.erase(std::remove_if(tw.begin(), tw.end(), [obj](const ActiveTween& a) { return a.obj == obj; }), tw.end());
   tw.push_back(ActiveTween{obj, &def, scene_->now, n.rect.x + n.visual.dx, n.rect.y + n.visual.dy, 0});
   redraw_ = true;
 }

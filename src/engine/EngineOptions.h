@@ -18,7 +18,7 @@ class AudioOut {
 struct EngineOptions {
   std::filesystem::path dataDir = "data";
   std::filesystem::path saveDir = ".";
-  std::string systemLocale;       // a locale tag such as "ja_JP" or "zh-Hant"
+  std::string systemLocale;        // a locale tag such as "ja_JP" or "zh-Hant"
   std::string adsMode = "reward";  // reward | skip | nofill | showfail
   std::string consentMode;
   bool headless = true;

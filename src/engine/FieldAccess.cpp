@@ -37,8 +37,12 @@ class Finder : public FieldVisitor {
   std::vector<int>* arr = nullptr;
   std::string* text = nullptr;
 
-  void Bool(std::string_view n, bool& v) override { if (n == name_) b = &v; }
-  void Int(std::string_view n, int& v) override { if (n == name_) i = &v; }
+  void Bool(std::string_view n, bool& v) override {
+    if (n == name_) b = &v;
+  }
+  void Int(std::string_view n, int& v) override {
+    if (n == name_) i = &v;
+  }
   void Enum(std::string_view n, int& v, std::span<const std::string_view> names) override {
     if (n == name_) {
       i = &v;
@@ -46,8 +50,12 @@ class Finder : public FieldVisitor {
       enumNames = names;
     }
   }
-  void IntArray(std::string_view n, std::vector<int>& v) override { if (n == name_) arr = &v; }
-  void Text(std::string_view n, std::string& v) override { if (n == name_) text = &v; }
+  void IntArray(std::string_view n, std::vector<int>& v) override {
+    if (n == name_) arr = &v;
+  }
+  void Text(std::string_view n, std::string& v) override {
+    if (n == name_) text = &v;
+  }
   bool found() const { return b || i || arr || text; }
 
  private:

@@ -62,7 +62,8 @@ FileRead ReadFile(const fs::path& path, FileKind kind) {
   Fd fd(::open(path.c_str(), flags));
   if (fd.get() < 0) {
     if (errno == ENOENT) return fail(FileRead::Status::Missing, std::strerror(errno));
-    if (errno == ELOOP && !info.followLinks) return fail(FileRead::Status::NotRegular, "not a regular file (a symbolic link)");
+    if (errno == ELOOP && !info.followLinks)
+      return fail(FileRead::Status::NotRegular, "not a regular file (a symbolic link)");
     return fail(FileRead::Status::Failed, std::strerror(errno));
   }
   struct stat st {};

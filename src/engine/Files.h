@@ -47,9 +47,9 @@ std::string CreateFolders(const std::filesystem::path& dir);
 bool SyncFolder(const std::filesystem::path& dir);
 
 struct WriteOutcome {
-  std::string error;   // empty when written: "cannot write /x/AutoSave.es3.tmp-7: No space left on device"
-  std::string reason;  // the system's own words alone, for the player
-  bool durable = true; // false when the folder could not be synced after the rename
+  std::string error;    // empty when written: "cannot write /x/AutoSave.es3.tmp-7: No space left on device"
+  std::string reason;   // the system's own words alone, for the player
+  bool durable = true;  // false when the folder could not be synced after the rename
   bool ok() const { return error.empty(); }
 };
 

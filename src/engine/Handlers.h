@@ -27,8 +27,7 @@ class HandlerRegistry {
  public:
   template <class T>
   HandlerRegistry& Add(std::string name, void (T::*m)()) {
-    return Put(std::move(name), ArgKind::None,
-               [m](Component& c, std::string_view) { (static_cast<T&>(c).*m)(); });
+    return Put(std::move(name), ArgKind::None, [m](Component& c, std::string_view) { (static_cast<T&>(c).*m)(); });
   }
   template <class T>
   HandlerRegistry& Add(std::string name, void (T::*m)(int)) {
@@ -43,8 +42,7 @@ class HandlerRegistry {
   // For table-driven handlers: one routine, one registered name per row.
   template <class T, class F>
   HandlerRegistry& AddFn(std::string name, F f) {
-    return Put(std::move(name), ArgKind::None,
-               [f](Component& c, std::string_view) { f(static_cast<T&>(c)); });
+    return Put(std::move(name), ArgKind::None, [f](Component& c, std::string_view) { f(static_cast<T&>(c)); });
   }
 
   // A table row taking an integer argument.

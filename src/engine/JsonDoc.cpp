@@ -157,7 +157,8 @@ struct JsonParser {
       std::size_t s = p;
       if (t[p] == '-') ++p;
       if (p < t.size() && t[p] == '0') ++p;
-      else if (p < t.size() && t[p] >= '1' && t[p] <= '9') while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+      else if (p < t.size() && t[p] >= '1' && t[p] <= '9')
+        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
       else return Fail("bad number");
       bool fraction = false;
       if (p < t.size() && t[p] == '.') {
@@ -205,8 +206,14 @@ struct JsonParser {
         stack.push_back(v);
         Ws();
         if (p >= t.size()) return Fail("unterminated list");
-        if (t[p] == ',') { ++p; continue; }
-        if (t[p] == ']') { ++p; break; }
+        if (t[p] == ',') {
+          ++p;
+          continue;
+        }
+        if (t[p] == ']') {
+          ++p;
+          break;
+        }
         return Fail("expected ',' or ']'");
       }
     }
@@ -239,8 +246,14 @@ struct JsonParser {
         stack.push_back(v);
         Ws();
         if (p >= t.size()) return Fail("unterminated object");
-        if (t[p] == ',') { ++p; continue; }
-        if (t[p] == '}') { ++p; break; }
+        if (t[p] == ',') {
+          ++p;
+          continue;
+        }
+        if (t[p] == '}') {
+          ++p;
+          break;
+        }
         return Fail("expected ',' or '}'");
       }
     }

@@ -29,13 +29,13 @@ class JsonDoc {
     std::string_view str() const;
     std::size_t size() const { return (is_array() || is_object()) ? d_->nodes_[i_].count : 0; }
     bool empty() const { return size() == 0; }
-    Ref operator[](std::size_t k) const;          // array element
-    Ref Get(std::string_view key) const;          // object member, or an invalid Ref
+    Ref operator[](std::size_t k) const;  // array element
+    Ref Get(std::string_view key) const;  // object member, or an invalid Ref
     bool contains(std::string_view key) const { return Get(key).valid(); }
     std::string_view KeyAt(std::size_t k) const;  // object member name
     Ref ValueAt(std::size_t k) const;             // object member value
     std::size_t offset() const { return d_->nodes_[i_].offset; }
-    std::string Describe() const;                 // short text for messages
+    std::string Describe() const;  // short text for messages
 
    private:
     const JsonDoc* d_ = nullptr;

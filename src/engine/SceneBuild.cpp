@@ -10,8 +10,7 @@ namespace {
 
 class Binder : public BindingVisitor {
  public:
-  Binder(const Scene& scene, const ComponentDef& def, std::vector<std::string>& problems,
-         const std::string& source)
+  Binder(const Scene& scene, const ComponentDef& def, std::vector<std::string>& problems, const std::string& source)
       : scene_(scene), def_(def), problems_(problems), source_(source) {}
 
   void Object(std::string_view field, SceneObject& obj, Need need) override {
@@ -85,8 +84,7 @@ class Binder : public BindingVisitor {
   }
   void Short(std::string_view field, std::size_t have, std::size_t need) {
     if (have < need)
-      Problem(field, "array too short: " + std::to_string(have) + " entries, the code uses " +
-                         std::to_string(need));
+      Problem(field, "array too short: " + std::to_string(have) + " entries, the code uses " + std::to_string(need));
   }
   void Seen(std::string_view field) { seen_.emplace(field); }
   void Problem(std::string_view field, const std::string& what) {
@@ -119,10 +117,8 @@ std::unique_ptr<Scene> Engine::Build(const SceneData& data) {
     n.picture = def.picture;
     n.label = def.label;
     scene->byName.emplace(def.name, static_cast<int>(i));
-    if (def.parent >= 0)
-      scene->nodes[def.parent].children.push_back(static_cast<int>(i));
-    else
-      scene->roots.push_back(static_cast<int>(i));
+    if (def.parent >= 0) scene->nodes[def.parent].children.push_back(static_cast<int>(i));
+    else scene->roots.push_back(static_cast<int>(i));
   }
   std::vector<std::string> problems;
   for (const ComponentDef& cd : data.components) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-
 #include "engine/CallText.h"
 #include "engine/Component.h"
 #include "engine/Errors.h"
@@ -36,8 +35,7 @@ namespace {
 
 class Parser {
  public:
-  Parser(const std::string& source, const ComponentRegistry& registry)
-      : source_(source), registry_(registry) {}
+  Parser(const std::string& source, const ComponentRegistry& registry) : source_(source), registry_(registry) {}
 
   void Problem(const std::string& where, const std::string& what) {
     problems_.push_back(source_ + ": " + where + ": " + what);
@@ -134,10 +132,8 @@ class Parser {
     d.fade = Pair(where, t, "fade");
     d.scale = Pair(where, t, "scale");
     if (J dur = t.Get("duration"); dur.valid()) {
-      if (!dur.is_number() || dur.number() < 0)
-        Problem(where, "'duration' must be a number of seconds, not negative");
-      else
-        d.duration = ToMicros(dur.number());
+      if (!dur.is_number() || dur.number() < 0) Problem(where, "'duration' must be a number of seconds, not negative");
+      else d.duration = ToMicros(dur.number());
     }
     if (J events = t.Get("events"); events.valid()) {
       if (!events.is_array()) {
@@ -160,18 +156,41 @@ class Parser {
     return d;
   }
 
-  enum class Key { Name, Parent, Rect, Shown, Blocks, Survive, Text, Label, Picture, Button, Look, Animator, Clip,
-                   OnShow, Components, Unknown };
+  enum class Key {
+    Name,
+    Parent,
+    Rect,
+    Shown,
+    Blocks,
+    Survive,
+    Text,
+    Label,
+    Picture,
+    Button,
+    Look,
+    Animator,
+    Clip,
+    OnShow,
+    Components,
+    Unknown
+  };
   // Every object has a handful of keys and a scene has over a thousand objects: one comparison
   // per key instead of a walk down the list.
   static Key KeyOf(std::string_view k) {
     auto is = [k](std::string_view name, Key key) { return k == name ? key : Key::Unknown; };
     switch (k.size()) {
-      case 4: return k[0] == 'n' ? is("name", Key::Name) : k[0] == 'r' ? is("rect", Key::Rect)
-                   : k[0] == 't' ? is("text", Key::Text) : k[0] == 'l' ? is("look", Key::Look) : is("clip", Key::Clip);
+      case 4:
+        return k[0] == 'n'   ? is("name", Key::Name)
+               : k[0] == 'r' ? is("rect", Key::Rect)
+               : k[0] == 't' ? is("text", Key::Text)
+               : k[0] == 'l' ? is("look", Key::Look)
+                             : is("clip", Key::Clip);
       case 5: return k[0] == 's' ? is("shown", Key::Shown) : is("label", Key::Label);
-      case 6: return k[0] == 'p' ? is("parent", Key::Parent) : k[0] == 'o' ? is("onShow", Key::OnShow)
-                   : k[0] == 'b' && k[1] == 'l' ? is("blocks", Key::Blocks) : is("button", Key::Button);
+      case 6:
+        return k[0] == 'p'                  ? is("parent", Key::Parent)
+               : k[0] == 'o'                ? is("onShow", Key::OnShow)
+               : k[0] == 'b' && k[1] == 'l' ? is("blocks", Key::Blocks)
+                                            : is("button", Key::Button);
       case 7: return k[0] == 's' ? is("survive", Key::Survive) : is("picture", Key::Picture);
       case 8: return is("animator", Key::Animator);
       case 10: return is("components", Key::Components);
@@ -206,8 +225,7 @@ class Parser {
         else out = std::string(v.str());
       };
       switch (KeyOf(key)) {
-        case Key::Name:
-          break;
+        case Key::Name: break;
         case Key::Parent: {
           auto found = v.is_string() ? index.find(std::string(v.str())) : index.end();
           if (found == index.end()) {
@@ -310,7 +328,8 @@ class Parser {
   void ResolveCloses(SceneData& data, const std::unordered_map<std::string, int>& index) {
     for (const auto& [id, view] : closes_) {
       auto found = index.find(view);
-      if (found == index.end()) Problem(Where(data.objects[id]), "look 'closes' names an unknown object '" + view + "'");
+      if (found == index.end())
+        Problem(Where(data.objects[id]), "look 'closes' names an unknown object '" + view + "'");
       else data.objects[id].look.closes = found->second;
     }
   }
@@ -330,7 +349,8 @@ class Parser {
       return;
     }
     for (std::size_t k = 0; k < c.size(); ++k)
-      if (c.KeyAt(k) != "class" && c.KeyAt(k) != "bind") Problem(where, "unknown key '" + std::string(c.KeyAt(k)) + "'");
+      if (c.KeyAt(k) != "class" && c.KeyAt(k) != "bind")
+        Problem(where, "unknown key '" + std::string(c.KeyAt(k)) + "'");
     if (J b = c.Get("bind"); b.valid()) {
       if (!b.is_object()) {
         Problem(where, "'bind' must map field names to object names, lists or settings");
@@ -369,8 +389,7 @@ class Parser {
 
 }  // namespace
 
-SceneData ParseSceneData(std::string_view text, const std::string& source,
-                         const ComponentRegistry& registry) {
+SceneData ParseSceneData(std::string_view text, const std::string& source, const ComponentRegistry& registry) {
   JsonDoc doc;
   std::string error;
   std::size_t offset = 0;
@@ -387,15 +406,14 @@ SceneData ParseSceneData(std::string_view text, const std::string& source,
       p.Problem("top level", "unknown key '" + std::string(key) + "'");
   }
   J name = root.Get("scene");
-  if (!name.is_string() || name.str().empty())
-    p.Problem("top level", "missing \"scene\" name");
-  else
-    data.name = std::string(name.str());
+  if (!name.is_string() || name.str().empty()) p.Problem("top level", "missing \"scene\" name");
+  else data.name = std::string(name.str());
   if (J m = root.Get("mixer"); m.valid()) {
     if (!m.is_object()) p.Problem("mixer", "must map parameter names to decibels");
     else
       for (std::size_t k = 0; k < m.size(); ++k) {
-        if (!m.ValueAt(k).is_number()) p.Problem("mixer", "parameter '" + std::string(m.KeyAt(k)) + "' must be a number");
+        if (!m.ValueAt(k).is_number())
+          p.Problem("mixer", "parameter '" + std::string(m.KeyAt(k)) + "' must be a number");
         else data.mixer[std::string(m.KeyAt(k))] = static_cast<float>(m.ValueAt(k).number());
       }
   }

@@ -54,10 +54,10 @@ struct Look {
   std::string emoji;
   std::string shape;  // "rect" (default), "round", "none"
   float fontSize = 0;
-  bool clip = false;  // children draw only inside this object's rect
-  bool silhouette = false;  // drawn tinted black, emoji included
+  bool clip = false;                     // children draw only inside this object's rect
+  bool silhouette = false;               // drawn tinted black, emoji included
   std::optional<std::uint32_t> outline;  // a border line in this colour
-  bool alignTop = false;  // text at the top of its box instead of the middle
+  bool alignTop = false;                 // text at the top of its box instead of the middle
   // Esc: this button closes the view `closes` (an object index, -1 for none) while that view is
   // on screen; with no such view open, Esc presses the button marked escMenu.
   int closes = -1;
@@ -91,15 +91,14 @@ struct ComponentDef {
 
 struct SceneData {
   std::string name;
-  std::string source;  // file it came from, for messages
+  std::string source;              // file it came from, for messages
   std::vector<ObjectDef> objects;  // parents before children
   std::vector<ComponentDef> components;
   std::unordered_map<std::string, float> mixer;  // initial decibels of named parameters
 };
 
 // Parses and checks one scene file. Throws DataError listing every problem found.
-SceneData ParseSceneData(std::string_view text, const std::string& source,
-                         const ComponentRegistry& registry);
+SceneData ParseSceneData(std::string_view text, const std::string& source, const ComponentRegistry& registry);
 
 // "line L, column C" for a byte offset, for JSON errors.
 std::string DescribeOffset(std::string_view text, std::size_t offset);

@@ -5,9 +5,7 @@
 
 namespace kakera {
 
-std::filesystem::path SceneLibrary::PathOf(std::string_view name) const {
-  return dir_ / (std::string(name) + ".json");
-}
+std::filesystem::path SceneLibrary::PathOf(std::string_view name) const { return dir_ / (std::string(name) + ".json"); }
 
 static bool PlainName(std::string_view name) {
   // Scene names come from data and code; never let one walk out of the scenes folder.

@@ -39,11 +39,11 @@ const Lock kLocks[] = {
 };
 // The click of a dial press, lock by lock.
 const int kClicks[] = {
-    Ui::DialTurn, Ui::DialTurn, Ui::DialClick, Ui::DialClick, Ui::DialTurn, Ui::PcKey,
-    Ui::PcKey, Ui::DialClick, Ui::DialClick, Ui::DialClick, Ui::BoxClick, Ui::BookPage,
-    Ui::BookPage, Ui::DialTurn, Ui::DialClick, Ui::DialClick, Ui::DialClick, Ui::DialClick,
-    Ui::DialClick, Ui::DialTurn, Ui::DialClick, Ui::DialTurn, Ui::DialRing, Ui::StairClick,
-    Ui::DialClick, Ui::ScoopClick, Ui::StoneClick, Ui::Close, Ui::StoneClick, Ui::LockClick,
+    Ui::DialTurn,  Ui::DialTurn,   Ui::DialClick,  Ui::DialClick, Ui::DialTurn,   Ui::PcKey,
+    Ui::PcKey,     Ui::DialClick,  Ui::DialClick,  Ui::DialClick, Ui::BoxClick,   Ui::BookPage,
+    Ui::BookPage,  Ui::DialTurn,   Ui::DialClick,  Ui::DialClick, Ui::DialClick,  Ui::DialClick,
+    Ui::DialClick, Ui::DialTurn,   Ui::DialClick,  Ui::DialTurn,  Ui::DialRing,   Ui::StairClick,
+    Ui::DialClick, Ui::ScoopClick, Ui::StoneClick, Ui::Close,     Ui::StoneClick, Ui::LockClick,
 };
 static_assert(std::size(kClicks) == std::size(kLocks));
 // clang-format off
@@ -92,8 +92,7 @@ void GameManager::ChangeDial(int lock, int buttonNo) {
   std::vector<int>& dials = this->*l.dials;
   const std::vector<SceneObject>& images = this->*l.images;
   // A dial past the value slots (or without an image) exists only as a click.
-  if (buttonNo < 0 || buttonNo >= static_cast<int>(dials.size()) || buttonNo >= static_cast<int>(images.size()))
-    return;
+  if (buttonNo < 0 || buttonNo >= static_cast<int>(dials.size()) || buttonNo >= static_cast<int>(images.size())) return;
   int next = dials[buttonNo] + 1;
   dials[buttonNo] = next >= l.values ? 0 : next;
   SetPicture(images[buttonNo], (this->*l.pictures)[dials[buttonNo]]);

@@ -21,7 +21,7 @@ struct Fragment {
 };
 
 #define FRAG(nn, handler, object, after) \
-  {#handler, &G::object, &G::Flog_Kakera##nn, &G::UI_kakeraPiece##nn, &G::AnimKakera##nn##ON, after}
+  { #handler, &G::object, &G::Flog_Kakera##nn, &G::UI_kakeraPiece##nn, &G::AnimKakera##nn##ON, after }
 // Row k belongs to fragment k+1, and so does SignNormPiece[k].
 const Fragment kFragments[] = {
     FRAG(01, PushButton_Room02Kakera01, cutInAns06_Kakera01, 0.1),
@@ -50,7 +50,8 @@ const Fragment kFragments[] = {
 constexpr std::size_t kEscapeSet = 9;  // fragments 01..09 open the way up
 
 bool AllTaken(const G& g, std::size_t count) {
-  return std::all_of(std::begin(kFragments), std::begin(kFragments) + count, [&](const Fragment& f) { return g.*f.flag; });
+  return std::all_of(std::begin(kFragments), std::begin(kFragments) + count,
+                     [&](const Fragment& f) { return g.*f.flag; });
 }
 
 const Step kEscapeMark[] = {Show(&G::UI_kakeraEscape01), Clip(&G::AnimKakeraEscapeOK)};

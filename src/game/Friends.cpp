@@ -26,7 +26,8 @@ struct Rescue {
 };
 
 // In room 12 the player first walks up to the friend and waits beside it.
-const Step kWalkToChara05[] = {Hide(&G::chara01Room12wait01), Show(&G::room12Chara01_Goto01), After("Friend01_Wait02", 0.3)};
+const Step kWalkToChara05[] = {Hide(&G::chara01Room12wait01), Show(&G::room12Chara01_Goto01),
+                               After("Friend01_Wait02", 0.3)};
 const Step kBesideChara05[] = {Show(&G::chara01Room12wait02)};
 
 // clang-format off
@@ -69,21 +70,48 @@ struct FriendLock {
 };
 
 const FriendLock kFriendLocks[] = {
-    {"PushButton_Room06CharaBlack01", "Room06CharaBlackOff", &G::Flog_Character02, {&G::CharaBlackOff, &G::Chara02BOff},
-     {&G::cutInAns18_CharaBlack01, &G::cutInAns18_Chara02B}, &G::room06SideWindLock01, &G::Hint18Button},
-    {"PushButton_Room07CharaBlack01", "Room07CharaBlackOff", &G::Flog_Character03, {&G::CharaBlackOff2, &G::Chara03BOff},
-     {&G::cutInAns20_CharaBlack01, &G::cutInAns20_Chara03B}, &G::room07SideWindLock01, &G::Hint20Button},
-    {"PushButton_Room08CharaBlack01", "Room08CharaBlackOff", &G::Flog_Character04, {&G::CharaBlackOff3, &G::Chara04BOff},
-     {&G::cutInAns22_CharaBlack01, &G::cutInAns22_Chara04B}, &G::room08DoorLock01, &G::Hint22Button},
+    {"PushButton_Room06CharaBlack01",
+     "Room06CharaBlackOff",
+     &G::Flog_Character02,
+     {&G::CharaBlackOff, &G::Chara02BOff},
+     {&G::cutInAns18_CharaBlack01, &G::cutInAns18_Chara02B},
+     &G::room06SideWindLock01,
+     &G::Hint18Button},
+    {"PushButton_Room07CharaBlack01",
+     "Room07CharaBlackOff",
+     &G::Flog_Character03,
+     {&G::CharaBlackOff2, &G::Chara03BOff},
+     {&G::cutInAns20_CharaBlack01, &G::cutInAns20_Chara03B},
+     &G::room07SideWindLock01,
+     &G::Hint20Button},
+    {"PushButton_Room08CharaBlack01",
+     "Room08CharaBlackOff",
+     &G::Flog_Character04,
+     {&G::CharaBlackOff3, &G::Chara04BOff},
+     {&G::cutInAns22_CharaBlack01, &G::cutInAns22_Chara04B},
+     &G::room08DoorLock01,
+     &G::Hint22Button},
 };
 
 // The light of room 12 brings out the last friend's silhouette while that friend is not free;
 // switching it off leaves the silhouette alone.
-const Step kLightOn[] = {SeUI(Ui::Soft), Hide(&G::cutInAns31_SwichOff01), Show(&G::cutInAns31_SwichOn01), Show(&G::cutInAns31_EfLight01),
-                         Show(&G::room12EfLight01), Hide(&G::room12Shadow01), Set(&G::Flog_Event10),
-                         StopIfSet(&G::Flog_Character05), Show(&G::room12Chara05B_Wait01), Show(&G::room12_Chara05BWait_Buton01)};
-const Step kLightOff[] = {SeUI(Ui::Soft), Show(&G::cutInAns31_SwichOff01), Hide(&G::cutInAns31_SwichOn01), Hide(&G::cutInAns31_EfLight01),
-                          Hide(&G::room12EfLight01), Show(&G::room12Shadow01), Clear(&G::Flog_Event10)};
+const Step kLightOn[] = {SeUI(Ui::Soft),
+                         Hide(&G::cutInAns31_SwichOff01),
+                         Show(&G::cutInAns31_SwichOn01),
+                         Show(&G::cutInAns31_EfLight01),
+                         Show(&G::room12EfLight01),
+                         Hide(&G::room12Shadow01),
+                         Set(&G::Flog_Event10),
+                         StopIfSet(&G::Flog_Character05),
+                         Show(&G::room12Chara05B_Wait01),
+                         Show(&G::room12_Chara05BWait_Buton01)};
+const Step kLightOff[] = {SeUI(Ui::Soft),
+                          Show(&G::cutInAns31_SwichOff01),
+                          Hide(&G::cutInAns31_SwichOn01),
+                          Hide(&G::cutInAns31_EfLight01),
+                          Hide(&G::room12EfLight01),
+                          Show(&G::room12Shadow01),
+                          Clear(&G::Flog_Event10)};
 
 const StepHandler kFixed[] = {
     {"Friend01_Wait02", kBesideChara05},
@@ -125,14 +153,16 @@ void AddRescue(HandlerRegistry& h, const Rescue& r) {
   e.push_back(After(r.step[5], 0.6));
   AddSteps(h, r.step[4], std::move(e));
 
-  AddSteps(h, r.step[5], {Hide(r.handshake), Show(r.standWhenFree), Hide(r.waiting), Show(&G::itemBG_Black), Show(r.view),
-                         Hide(r.emptyIcon), Show(r.filledIcon), Show(r.shelfFigures[0]), Show(r.shelfFigures[1])});
+  AddSteps(h, r.step[5],
+           {Hide(r.handshake), Show(r.standWhenFree), Hide(r.waiting), Show(&G::itemBG_Black), Show(r.view),
+            Hide(r.emptyIcon), Show(r.filledIcon), Show(r.shelfFigures[0]), Show(r.shelfFigures[1])});
 }
 
 void AddFriendLock(HandlerRegistry& h, const FriendLock& l) {
   std::vector<Step> open = {SeUI(Ui::Chime), Clip(l.coverClips[0]), Clip(l.coverClips[1]), After(l.followUp, 1.5)};
   AddGuarded(h, l.press, l.friendFree, std::move(open));
-  AddSteps(h, l.followUp, {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(Sfx::WayOpens)});
+  AddSteps(h, l.followUp,
+           {Hide(l.covers[0]), Hide(l.covers[1]), Hide(l.latch), Show(l.hintButton), SeObj(Sfx::WayOpens)});
 }
 
 }  // namespace

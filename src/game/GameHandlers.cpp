@@ -22,13 +22,20 @@ void RegisterTriggerHandlers(HandlerRegistry& h) {
   };
   static const Row rows[] = {
       {"SetAnimationTrigger", &GameManager::anim},
-      {"SetAnimationTriggerWall01", &GameManager::animWall01}, {"SetAnimationTriggerWall02", &GameManager::animWall02},
-      {"SetAnimationTriggerWall03", &GameManager::animWall03}, {"SetAnimationTriggerWall04", &GameManager::animWall04},
-      {"SetAnimationTriggerWall05", &GameManager::animWall05}, {"SetAnimationTriggerWall06", &GameManager::animWall06},
-      {"SetAnimationTriggerWall07", &GameManager::animWall07}, {"SetAnimationTriggerWall08", &GameManager::animWall08},
-      {"SetAnimationTriggerWall09", &GameManager::animWall09}, {"SetAnimationTriggerWall10", &GameManager::animWall10},
-      {"SetAnimationTriggerWall11", &GameManager::animWall11}, {"SetAnimationTriggerWall12", &GameManager::animWall12},
-      {"SetAnimationTriggerGhost01", &GameManager::animGhost01}, {"SetAnimationTriggerGhost02", &GameManager::animGhost02},
+      {"SetAnimationTriggerWall01", &GameManager::animWall01},
+      {"SetAnimationTriggerWall02", &GameManager::animWall02},
+      {"SetAnimationTriggerWall03", &GameManager::animWall03},
+      {"SetAnimationTriggerWall04", &GameManager::animWall04},
+      {"SetAnimationTriggerWall05", &GameManager::animWall05},
+      {"SetAnimationTriggerWall06", &GameManager::animWall06},
+      {"SetAnimationTriggerWall07", &GameManager::animWall07},
+      {"SetAnimationTriggerWall08", &GameManager::animWall08},
+      {"SetAnimationTriggerWall09", &GameManager::animWall09},
+      {"SetAnimationTriggerWall10", &GameManager::animWall10},
+      {"SetAnimationTriggerWall11", &GameManager::animWall11},
+      {"SetAnimationTriggerWall12", &GameManager::animWall12},
+      {"SetAnimationTriggerGhost01", &GameManager::animGhost01},
+      {"SetAnimationTriggerGhost02", &GameManager::animGhost02},
       {"SetAnimationTriggerSpiderWeb01", &GameManager::animSpiderWeb01},
       {"SetAnimationTriggerSpiderWeb02", &GameManager::animSpiderWeb02},
       {"SetAnimationTriggerSpiderWeb03", &GameManager::animSpiderWeb03},
@@ -40,9 +47,8 @@ void RegisterTriggerHandlers(HandlerRegistry& h) {
       {"SetAnimationTriggerClearText04", &GameManager::animClearWhiteText04},
   };
   for (const Row& row : rows)
-    h.AddText<GameManager>(row.name, [handle = row.handle](GameManager& g, const std::string& trigger) {
-      g.FireOn(g.*handle, trigger);
-    });
+    h.AddText<GameManager>(
+        row.name, [handle = row.handle](GameManager& g, const std::string& trigger) { g.FireOn(g.*handle, trigger); });
 }
 
 }  // namespace kakera

@@ -20,8 +20,8 @@ class GameManager : public ComponentOf<GameManager> {
   static const HandlerRegistry& Handlers();
 
   // Location ids.
-  static constexpr int ROOM01 = 1, ROOM02 = 2, ROOM03 = 3, ROOM04 = 4, ROOM05 = 5, ROOM06 = 6, ROOM07 = 7,
-                       ROOM08 = 8, ROOM09 = 9, ROOM10 = 10, ROOM11 = 11, ROOM12 = 12;
+  static constexpr int ROOM01 = 1, ROOM02 = 2, ROOM03 = 3, ROOM04 = 4, ROOM05 = 5, ROOM06 = 6, ROOM07 = 7, ROOM08 = 8,
+                       ROOM09 = 9, ROOM10 = 10, ROOM11 = 11, ROOM12 = 12;
   static constexpr int OUTSR1 = 13, OUTSR2 = 14, OUTSR3 = 15, OUTSL1 = 16, OUTSL2 = 17, OUTSL3 = 18;
   static constexpr int OUTST1 = 19, OUTST2 = 20;
   // Dial values.
@@ -35,7 +35,7 @@ class GameManager : public ComponentOf<GameManager> {
 #define GM_FLAG(name, saved) bool name = false;
 #include "game/GameFlags.def"
 
-#define GM_DIAL(nn, images, pictures, slots, handlers, values)             \
+#define GM_DIAL(nn, images, pictures, slots, handlers, values)                   \
   std::vector<SceneObject> Ans##nn##button_0 = std::vector<SceneObject>(images); \
   std::vector<Picture> Ans##nn##buttonPicture = std::vector<Picture>(pictures);  \
   std::vector<int> Ans##nn##buttonNO = std::vector<int>(slots, 0);

@@ -42,7 +42,7 @@ void GameManager::VisitFields(FieldVisitor& v) {
 void GameManager::VisitBindings(BindingVisitor& b) {
   // A lock needs one dial image per dial that has both a handler and a value slot, and a
   // picture per value.
-#define GM_DIAL(nn, images, pictures, slots, handlers, values)                       \
+#define GM_DIAL(nn, images, pictures, slots, handlers, values)                                     \
   b.Objects("Ans" #nn "button_0", Ans##nn##button_0, (handlers) < (slots) ? (handlers) : (slots)); \
   b.Pictures("Ans" #nn "buttonPicture", Ans##nn##buttonPicture, values);
 #include "game/DialLocks.def"

@@ -21,22 +21,73 @@ struct Request {
 };
 
 // 1nn - 101 is nn - 1 without reading 08 and 09 as octal.
-#define LOCK(nn) {"PushButton_Hint" #nn, &G::Hint_Ans##nn, &G::Hint, 1##nn - 101, nullptr, &G::hint_CharacterB01, 0.6}
-#define FRIEND(n) {"PushButton_HintChara0" #n, &G::Hint_Chara0##n, nullptr, -1, &G::hint_Chara0##n, &G::hint_CharacterB0##n, 0.6}
-#define FRAGMENT(nn, off) \
-  {"PushButton_HintKakera" #nn, &G::Hint_Kakera##nn, &G::hint_Kakera, 1##nn - 101, nullptr, &G::hint_CharacterB01, off}
+#define LOCK(nn) \
+  { "PushButton_Hint" #nn, &G::Hint_Ans##nn, &G::Hint, 1##nn - 101, nullptr, &G::hint_CharacterB01, 0.6 }
+#define FRIEND(n) \
+  { "PushButton_HintChara0" #n, &G::Hint_Chara0##n, nullptr, -1, &G::hint_Chara0##n, &G::hint_CharacterB0##n, 0.6 }
+#define FRAGMENT(nn, off)                                                                                           \
+  {                                                                                                                 \
+    "PushButton_HintKakera" #nn, &G::Hint_Kakera##nn, &G::hint_Kakera, 1##nn - 101, nullptr, &G::hint_CharacterB01, \
+        off                                                                                                         \
+  }
 // In the order the hints open when several were asked for.
 const Request kRequests[] = {
-    LOCK(01), LOCK(02), LOCK(03), LOCK(04), LOCK(05), LOCK(06), LOCK(07), LOCK(08), LOCK(09), LOCK(10), LOCK(11),
-    LOCK(12), LOCK(13), LOCK(14), LOCK(15), LOCK(16), LOCK(17), LOCK(18), LOCK(19), LOCK(20), LOCK(21), LOCK(22),
-    LOCK(23), LOCK(24), LOCK(25), LOCK(26), LOCK(27), LOCK(28), LOCK(29), LOCK(30), LOCK(31),
-    FRIEND(2), FRIEND(3), FRIEND(4),
+    LOCK(01),
+    LOCK(02),
+    LOCK(03),
+    LOCK(04),
+    LOCK(05),
+    LOCK(06),
+    LOCK(07),
+    LOCK(08),
+    LOCK(09),
+    LOCK(10),
+    LOCK(11),
+    LOCK(12),
+    LOCK(13),
+    LOCK(14),
+    LOCK(15),
+    LOCK(16),
+    LOCK(17),
+    LOCK(18),
+    LOCK(19),
+    LOCK(20),
+    LOCK(21),
+    LOCK(22),
+    LOCK(23),
+    LOCK(24),
+    LOCK(25),
+    LOCK(26),
+    LOCK(27),
+    LOCK(28),
+    LOCK(29),
+    LOCK(30),
+    LOCK(31),
+    FRIEND(2),
+    FRIEND(3),
+    FRIEND(4),
     {"PushButton_HintUse01", &G::Hint_Use1, nullptr, -1, &G::hint_Use01, &G::hint_CharacterB01, 0.6},
     {"PushButton_HintUse09", &G::Hint_Use9, nullptr, -1, &G::hint_Use09, &G::hint_CharacterB01, 0.6},
-    FRAGMENT(01, 0.6), FRAGMENT(02, 0.5), FRAGMENT(03, 0.5), FRAGMENT(04, 0.5), FRAGMENT(05, 0.5),
-    FRAGMENT(06, 0.5), FRAGMENT(07, 0.5), FRAGMENT(08, 0.5), FRAGMENT(09, 0.5), FRAGMENT(10, 0.5),
-    FRAGMENT(11, 0.5), FRAGMENT(12, 0.5), FRAGMENT(13, 0.5), FRAGMENT(14, 0.5), FRAGMENT(15, 0.5),
-    FRAGMENT(16, 0.5), FRAGMENT(17, 0.5), FRAGMENT(18, 0.5), FRAGMENT(19, 0.5), FRAGMENT(20, 0.5),
+    FRAGMENT(01, 0.6),
+    FRAGMENT(02, 0.5),
+    FRAGMENT(03, 0.5),
+    FRAGMENT(04, 0.5),
+    FRAGMENT(05, 0.5),
+    FRAGMENT(06, 0.5),
+    FRAGMENT(07, 0.5),
+    FRAGMENT(08, 0.5),
+    FRAGMENT(09, 0.5),
+    FRAGMENT(10, 0.5),
+    FRAGMENT(11, 0.5),
+    FRAGMENT(12, 0.5),
+    FRAGMENT(13, 0.5),
+    FRAGMENT(14, 0.5),
+    FRAGMENT(15, 0.5),
+    FRAGMENT(16, 0.5),
+    FRAGMENT(17, 0.5),
+    FRAGMENT(18, 0.5),
+    FRAGMENT(19, 0.5),
+    FRAGMENT(20, 0.5),
 };
 #undef LOCK
 #undef FRIEND

@@ -29,8 +29,8 @@ const Pickup kPickups[] = {
 };
 
 // Item 8 comes out of the inner box of room 5 a moment after it opens.
-const Step kRoom05Item08[] = {SeObj(Sfx::BoxOpens), Log("チリゲット"), Hide(&G::room05BoxL02), Show(&G::room05BoxLOpen02), SeUI(Ui::ItemGet),
-                              After("Room04Item08", 0.2)};
+const Step kRoom05Item08[] = {SeObj(Sfx::BoxOpens),       Log("チリゲット"), Hide(&G::room05BoxL02),
+                              Show(&G::room05BoxLOpen02), SeUI(Ui::ItemGet), After("Room04Item08", 0.2)};
 
 const StepHandler kFixed[] = {
     {"PushButton_Item00", kRefuse},
@@ -45,7 +45,8 @@ void RegisterInventoryHandlers(HandlerRegistry& h) {
   for (int n = 1; n <= static_cast<int>(std::size(kItemSlots)); ++n)
     AddSteps(h, "PushButton_Item" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(Item(n).view), SeUI(Ui::View)});
   for (int n = 1; n <= static_cast<int>(std::size(kFriendViews)); ++n)
-    AddSteps(h, "PushButton_Friend" + TwoDigits(n) + "_1", {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(Ui::View)});
+    AddSteps(h, "PushButton_Friend" + TwoDigits(n) + "_1",
+             {Show(&G::itemBG_Black), Show(kFriendViews[n - 1]), SeUI(Ui::View)});
 
   for (const Pickup& p : kPickups) {
     std::vector<Step> list;

@@ -75,15 +75,15 @@ const StepHandler kItemUses[] = {
 void RegisterItemUseHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kItemUses);
   AddGuarded(h, "PushButton_Use01Button01", &G::Flog_Item01,
-            {Show(&G::cutInUse01Item01), Set(&G::Flog_Use01), After("Use01MagicalSteck01", 0.6)});
+             {Show(&G::cutInUse01Item01), Set(&G::Flog_Use01), After("Use01MagicalSteck01", 0.6)});
   AddGuarded(h, "PushButtonUse09Button01", &G::Flog_Item09,
-            {Show(&G::cutInUse09_Key01), Set(&G::Flog_Use09), After("Use09Key01_01", 1.0)});
+             {Show(&G::cutInUse09_Key01), Set(&G::Flog_Use09), After("Use09Key01_01", 1.0)});
   h.AddFn<G>("PushButton_Room08Goust01", [](G& g) {
     if (!g.Flog_Item06) g.Run(kRefuse);
     else g.Run(g.Flog_Event04_1 ? std::span<const Step>(kGhost08Go) : kGhost08Cannot);
   });
   AddGuarded(h, "PushButton_OutSideL1_Use06", &G::Flog_Item06,
-            {Hide(&G::chara01OutSideL1wait01), After("OutSideLUse06_01", 0.2)});
+             {Hide(&G::chara01OutSideL1wait01), After("OutSideLUse06_01", 0.2)});
   // No sound at the press: either branch answers 0.3 s later.
   h.AddFn<G>("PushButton_Room12Item07", [](G& g) {
     g.Run(std::initializer_list<Step>{Hide(&G::chara01Room12wait01),

@@ -12,7 +12,8 @@ struct ItemSlot {
   SceneObject G::*empty, G::*filled, G::*view;
 };
 
-#define ITEM_SLOT(nn) {&G::Flog_Item##nn, &G::icon_Item##nn##_0, &G::icon_Item##nn##_1, &G::item##nn}
+#define ITEM_SLOT(nn) \
+  { &G::Flog_Item##nn, &G::icon_Item##nn##_0, &G::icon_Item##nn##_1, &G::item##nn }
 inline constexpr ItemSlot kItemSlots[] = {ITEM_SLOT(01), ITEM_SLOT(02), ITEM_SLOT(03), ITEM_SLOT(04), ITEM_SLOT(05),
                                           ITEM_SLOT(06), ITEM_SLOT(07), ITEM_SLOT(08), ITEM_SLOT(09)};
 #undef ITEM_SLOT
@@ -23,7 +24,8 @@ inline const ItemSlot& Item(int n) { return kItemSlots[n - 1]; }
 inline void AppendReceive(std::vector<Step>& list, int n) {
   using namespace steps;
   const ItemSlot& it = Item(n);
-  for (const Step& s : {Show(&G::itemBG_Black), Show(it.view), Hide(it.empty), Show(it.filled), Set(it.held)}) list.push_back(s);
+  for (const Step& s : {Show(&G::itemBG_Black), Show(it.view), Hide(it.empty), Show(it.filled), Set(it.held)})
+    list.push_back(s);
 }
 
 inline constexpr Step kRefuse[] = {steps::SeUI(Ui::Refuse)};

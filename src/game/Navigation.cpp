@@ -27,14 +27,17 @@ enum PlaceId : int {
 #include "game/HouseMap.def"
 };
 
-#define SHOW(o) ObjStep{&G::o, true}
-#define HIDE(o) ObjStep{&G::o, false}
-#define STEPS(...) {__VA_ARGS__}
+#define SHOW(o) \
+  ObjStep { &G::o, true }
+#define HIDE(o) \
+  ObjStep { &G::o, false }
+#define STEPS(...) \
+  { __VA_ARGS__ }
 
 struct Place {
   int x, y;  // panel position, y upwards
   Obj group;
-  Anim wall;  // the wall that fades out as a move arrives
+  Anim wall;           // the wall that fades out as a move arrives
   ObjStep scenery[7];  // room 1 has the most
 };
 
@@ -54,12 +57,12 @@ struct MoveRow {
   Obj group;    // the departure location's move-button group
   Obj closeup;  // the close-up that opened this way, closed by the move
   const char* trigger;
-  int to;              // the destination's index in kPlaces
-  ObjStep before[1];   // before the follow-up is scheduled
-  ObjStep during[3];   // after the triggers
+  int to;             // the destination's index in kPlaces
+  ObjStep before[1];  // before the follow-up is scheduled
+  ObjStep during[3];  // after the triggers
   bool sound;
-  int step;            // to RoomNo
-  ObjStep after[2];    // after DisplayRoom
+  int step;          // to RoomNo
+  ObjStep after[2];  // after DisplayRoom
 };
 
 #define CLOSEUP(o) &G::o
@@ -71,8 +74,8 @@ const MoveRow kMoves[] = {
 #define GM_LANDING(...)
 #define GM_ROOF(...)
 #define GM_MOVE(from, to, button, dir, gated, handler, followUp, closeup, trigger, sound, before, during, after) \
-  {#handler, #followUp, &G::moveButton##from, closeup, #trigger, to, STEPS before, STEPS during, sound, to - from, \
-   STEPS after},
+  {#handler, #followUp, &G::moveButton##from, closeup, #trigger, to, STEPS before, STEPS during,                 \
+   sound,    to - from, STEPS after},
 #define GM_EXIT(...)
 #include "game/HouseMap.def"
 };

@@ -6,8 +6,7 @@ namespace kakera {
 
 using namespace steps;
 
-#define OPEN(handler, closeup, se) \
-  const Step k##handler[] = {Show(&G::closeup), SeUI(se)};
+#define OPEN(handler, closeup, se) const Step k##handler[] = {Show(&G::closeup), SeUI(se)};
 #include "game/Openers.def"
 
 const StepHandler kOpeners[] = {

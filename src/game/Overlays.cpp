@@ -111,8 +111,7 @@ void RegisterOverlayHandlers(HandlerRegistry& h) {
   });
   for (std::size_t k = 0; k < std::size(kLanguageButtons); ++k)
     h.AddFn<G>(kLanguageButtons[k], [k](G& g) { g.MarkLanguage(k); });
-  for (const Link& link : kLinks)
-    h.AddFn<G>(link.handler, [address = link.address](G& g) { g.OpenLink(g.*address); });
+  for (const Link& link : kLinks) h.AddFn<G>(link.handler, [address = link.address](G& g) { g.OpenLink(g.*address); });
 }
 
 }  // namespace kakera

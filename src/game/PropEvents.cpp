@@ -78,7 +78,8 @@ void RegisterPropEventHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kSteps);
   for (const EventObject& o : kRoom06Objects)
     h.AddFn<G>(o.handler, [o](G& g) {
-      g.Run(std::initializer_list<Step>{Hide(o.before), Show(o.after), Set(o.changed), After("Room06EventEnd", 0.5), SeUI(Ui::Close)});
+      g.Run(std::initializer_list<Step>{Hide(o.before), Show(o.after), Set(o.changed), After("Room06EventEnd", 0.5),
+                                        SeUI(Ui::Close)});
     });
   // Every press checks again, so two presses within 0.5 s may complete the event twice.
   h.AddFn<G>("Room06EventEnd", [](G& g) {
@@ -95,8 +96,9 @@ void RegisterPropEventHandlers(HandlerRegistry& h) {
   });
   for (std::size_t k = 0; k < std::size(kGrass); ++k) {
     const Tuft t = kGrass[k];
-    h.AddFn<G>("PushButton_Room10Event09_0" + std::to_string(k + 1),
-               [t](G& g) { g.Run(std::initializer_list<Step>{SeObj(Sfx::GrassCut), Hide(t.grass), Show(t.cut)}); });
+    h.AddFn<G>("PushButton_Room10Event09_0" + std::to_string(k + 1), [t](G& g) {
+      g.Run(std::initializer_list<Step>{SeObj(Sfx::GrassCut), Hide(t.grass), Show(t.cut)});
+    });
   }
   // Pressed again while flying off, the crow goes off twice; the second time must not put back
   // fragment 16 once it was taken, or its pickup would count twice.

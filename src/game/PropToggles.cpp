@@ -51,7 +51,7 @@ const Toggle kToggles[] = {
 };
 // clang-format on
 
-std::vector<Step> Swap(SceneObject G::* const (&hide)[2], SceneObject G::* const (&show)[2], const Step& sound) {
+std::vector<Step> Swap(SceneObject G::*const (&hide)[2], SceneObject G::*const (&show)[2], const Step& sound) {
   std::vector<Step> list;
   for (auto o : hide)
     if (o) list.push_back(Hide(o));

@@ -15,7 +15,7 @@ struct Stage {
   const char* press;
   bool G::*item;
   bool G::*guard;
-  bool guardMustBe;  // the stage runs only while the guard flag has this value
+  bool guardMustBe;        // the stage runs only while the guard flag has this value
   SceneObject G::*button;  // withdrawn at the press, or nullptr
   bool G::*used;
   const char* first;
@@ -24,11 +24,16 @@ struct Stage {
 // Each stage runs once; waterings 2 and 3 wait for the one before.
 const Stage kStages[] = {
     {"PushButton_Room09Use02", &G::Flog_Item02, &G::Flog_Use02, false, nullptr, &G::Flog_Use02, "Use02Champagne01"},
-    {"PushButton_Room09Use03", &G::Flog_Item03, &G::Flog_Use03, false, &G::room09SoilButton01, &G::Flog_Use03, "Use03Soil01"},
-    {"PushButton_Room09Use04", &G::Flog_Item04, &G::Flog_Use04, false, &G::room09SeedButton01, &G::Flog_Use04, "Use03Seed01"},
-    {"PushButton_Room09Use05_01", &G::Flog_Item05, &G::Flog_Use05_1, false, nullptr, &G::Flog_Use05_1, "Use03Plant01_01"},
-    {"PushButton_Room09Use05_02", &G::Flog_Item05, &G::Flog_Use05_1, true, nullptr, &G::Flog_Use05_2, "Use03Plant02_01"},
-    {"PushButton_Room09Use05_03", &G::Flog_Item05, &G::Flog_Use05_2, true, nullptr, &G::Flog_Use05_3, "Use03Plant03_01"},
+    {"PushButton_Room09Use03", &G::Flog_Item03, &G::Flog_Use03, false, &G::room09SoilButton01, &G::Flog_Use03,
+     "Use03Soil01"},
+    {"PushButton_Room09Use04", &G::Flog_Item04, &G::Flog_Use04, false, &G::room09SeedButton01, &G::Flog_Use04,
+     "Use03Seed01"},
+    {"PushButton_Room09Use05_01", &G::Flog_Item05, &G::Flog_Use05_1, false, nullptr, &G::Flog_Use05_1,
+     "Use03Plant01_01"},
+    {"PushButton_Room09Use05_02", &G::Flog_Item05, &G::Flog_Use05_1, true, nullptr, &G::Flog_Use05_2,
+     "Use03Plant02_01"},
+    {"PushButton_Room09Use05_03", &G::Flog_Item05, &G::Flog_Use05_2, true, nullptr, &G::Flog_Use05_3,
+     "Use03Plant03_01"},
 };
 
 // clang-format off
@@ -101,10 +106,10 @@ void RegisterGardenHandlers(HandlerRegistry& h) {
   h.AddFn<G>("PushButton_Room09ClearButton", [](G& g) {
     if (ClimbCheckPasses(g)) return g.Run(kGoalAtPlant);
     // The notice names only what is still missing.
-    g.Run(std::initializer_list<Step>{
-        SeUI(Ui::Refuse), Show(&G::notEnoughBG01),
-        g.Flog_Character02 ? Hide(&G::notEnoughChara01) : Show(&G::notEnoughChara01),
-        AllHouseFragments(g) ? Hide(&G::notEnoughKakera01) : Show(&G::notEnoughKakera01)});
+    g.Run(
+        std::initializer_list<Step>{SeUI(Ui::Refuse), Show(&G::notEnoughBG01),
+                                    g.Flog_Character02 ? Hide(&G::notEnoughChara01) : Show(&G::notEnoughChara01),
+                                    AllHouseFragments(g) ? Hide(&G::notEnoughKakera01) : Show(&G::notEnoughKakera01)});
   });
 }
 

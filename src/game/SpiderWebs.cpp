@@ -29,19 +29,53 @@ const Step kStairComesDown[] = {Clip(&G::AnimHashigoOn1), Set(&G::Flog_OutSideR2
                                 After("OutSideR1HashigoOff", 0.5)};
 
 const Web kWebs[] = {
-    {"PushButton_Room11Web01", {"Use08Web01Off_01", "Use08Web01Off_02", "Use08Web01Off_03", "Use08Web01Off_04"},
-     kRefuseWithCrackle, &G::chara01Room11wait01, &G::chara01Room11Use08L01, &G::chara01Room11FireL01, &G::room11Web01,
-     &G::Flog_Use08_1, false, &G::animSpiderWeb01, &G::Flog_Event09_01, {}},
-    {"PushButton_Room11Web02", {"Use08Web02Off_01", "Use08Web02Off_02", "Use08Web02Off_03", "Use08Web02Off_04"},
-     kRefuse, &G::chara01Room11wait01, &G::chara01Room11Use08L01, &G::chara01Room11FireL01, &G::room11Web02,
-     &G::Flog_Use08_1, true, &G::animSpiderWeb02, &G::Flog_Event09_02, {}},
-    {"PushButton_Room11Web03", {"Use08Web03Off_01", "Use08Web03Off_02", "Use08Web03Off_03", "Use08Web03Off_04"},
-     kRefuse, &G::chara01Room11wait01, &G::chara01Room11Use08R01, &G::chara01Room11FireR01, &G::room11Web03,
-     &G::Flog_Use08_1, false, &G::animSpiderWeb03, &G::Flog_Event09_03, {}},
+    {"PushButton_Room11Web01",
+     {"Use08Web01Off_01", "Use08Web01Off_02", "Use08Web01Off_03", "Use08Web01Off_04"},
+     kRefuseWithCrackle,
+     &G::chara01Room11wait01,
+     &G::chara01Room11Use08L01,
+     &G::chara01Room11FireL01,
+     &G::room11Web01,
+     &G::Flog_Use08_1,
+     false,
+     &G::animSpiderWeb01,
+     &G::Flog_Event09_01,
+     {}},
+    {"PushButton_Room11Web02",
+     {"Use08Web02Off_01", "Use08Web02Off_02", "Use08Web02Off_03", "Use08Web02Off_04"},
+     kRefuse,
+     &G::chara01Room11wait01,
+     &G::chara01Room11Use08L01,
+     &G::chara01Room11FireL01,
+     &G::room11Web02,
+     &G::Flog_Use08_1,
+     true,
+     &G::animSpiderWeb02,
+     &G::Flog_Event09_02,
+     {}},
+    {"PushButton_Room11Web03",
+     {"Use08Web03Off_01", "Use08Web03Off_02", "Use08Web03Off_03", "Use08Web03Off_04"},
+     kRefuse,
+     &G::chara01Room11wait01,
+     &G::chara01Room11Use08R01,
+     &G::chara01Room11FireR01,
+     &G::room11Web03,
+     &G::Flog_Use08_1,
+     false,
+     &G::animSpiderWeb03,
+     &G::Flog_Event09_03,
+     {}},
     {"PushButton_OutSideR1_Use08",
      {"Use08OSR1Web01Off_01", "Use08OSR1Web01Off_02", "Use08OSR1Web01Off_03", "Use08OSR1Web01Off_04"},
-     kCrackleThenRefuse, &G::chara01OutSideR1wait01, &G::chara01OutSideR1Use08, &G::chara01OutSideR1Fire01,
-     &G::outSideR01_Web01, &G::Flog_Use08_2, false, &G::animSpiderWeb04, nullptr,
+     kCrackleThenRefuse,
+     &G::chara01OutSideR1wait01,
+     &G::chara01OutSideR1Use08,
+     &G::chara01OutSideR1Fire01,
+     &G::outSideR01_Web01,
+     &G::Flog_Use08_2,
+     false,
+     &G::animSpiderWeb04,
+     nullptr,
      kStairComesDown},
 };
 
@@ -52,7 +86,8 @@ const StepHandler kStair[] = {{"OutSideR1HashigoOff", kOutSideR1HashigoOff}};
 
 void RegisterSpiderWebHandlers(HandlerRegistry& h) {
   for (const Web& w : kWebs) {
-    AddGuarded(h, w.press, &G::Flog_Item08, {Hide(w.stand), After(w.chain[0], 0.2)}, {w.refusal.begin(), w.refusal.end()});
+    AddGuarded(h, w.press, &G::Flog_Item08, {Hide(w.stand), After(w.chain[0], 0.2)},
+               {w.refusal.begin(), w.refusal.end()});
     AddSteps(h, w.chain[0], {Show(w.usePose), Set(w.useFlag), After(w.chain[1], 1.0)});
 
     std::vector<Step> fire = {Hide(w.usePose), Show(w.firePose)};

@@ -33,10 +33,14 @@ void GameManager::OnSceneStarted() {
 void GameManager::ItemReturn01() {
   // Items 01..08 only: item 09 and the friend slots keep their restored scene state.
   const SceneObject GameManager::*slots[][2] = {
-      {&GameManager::icon_Item01_0, &GameManager::icon_Item01_1}, {&GameManager::icon_Item02_0, &GameManager::icon_Item02_1},
-      {&GameManager::icon_Item03_0, &GameManager::icon_Item03_1}, {&GameManager::icon_Item04_0, &GameManager::icon_Item04_1},
-      {&GameManager::icon_Item05_0, &GameManager::icon_Item05_1}, {&GameManager::icon_Item06_0, &GameManager::icon_Item06_1},
-      {&GameManager::icon_Item07_0, &GameManager::icon_Item07_1}, {&GameManager::icon_Item08_0, &GameManager::icon_Item08_1},
+      {&GameManager::icon_Item01_0, &GameManager::icon_Item01_1},
+      {&GameManager::icon_Item02_0, &GameManager::icon_Item02_1},
+      {&GameManager::icon_Item03_0, &GameManager::icon_Item03_1},
+      {&GameManager::icon_Item04_0, &GameManager::icon_Item04_1},
+      {&GameManager::icon_Item05_0, &GameManager::icon_Item05_1},
+      {&GameManager::icon_Item06_0, &GameManager::icon_Item06_1},
+      {&GameManager::icon_Item07_0, &GameManager::icon_Item07_1},
+      {&GameManager::icon_Item08_0, &GameManager::icon_Item08_1},
   };
   const bool held[] = {Flog_Item01, Flog_Item02, Flog_Item03, Flog_Item04,
                        Flog_Item05, Flog_Item06, Flog_Item07, Flog_Item08};
@@ -77,7 +81,8 @@ void GameManager::PushButton_GotoTitle() {
 Micros GameManager::ChainEnd() const {
   Micros end = -1;
   for (const PendingStep& p : engine().scene().scheduler.Unordered())
-    if (p.comp == this && p.handler->name != "AutoSave00" && p.handler->name != "LoadTitle01") end = std::max(end, p.due);
+    if (p.comp == this && p.handler->name != "AutoSave00" && p.handler->name != "LoadTitle01")
+      end = std::max(end, p.due);
   return end;
 }
 

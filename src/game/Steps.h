@@ -13,7 +13,7 @@ struct Step {
   Op op;
   SceneObject GameManager::*obj = nullptr;
   bool GameManager::*flag = nullptr;
-  int n = -1;  // clip slot; for StopIfSet the refusal slot of SE_UI, or -1 for none
+  int n = -1;                  // clip slot; for StopIfSet the refusal slot of SE_UI, or -1 for none
   const char* name = nullptr;  // scheduled handler, trigger of Fire, or the line of Log
   double delay = 0;
   AnimationHandle GameManager::*clip = nullptr;

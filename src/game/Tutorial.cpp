@@ -28,12 +28,9 @@ const Step kSkipStart[] = {Hide(&G::tutorial_Chara01_02), Show(&G::chara01Room01
 // clang-format on
 
 const StepHandler kTutorial[] = {
-    {"PushButton_Tutorial_Book01", kBook01},
-    {"Tutorial_Book03", kBook03Shown},
-    {"PushButton_Tutorial_Book03", kBook03},
-    {"Tutorial_Chara01_02", kChara01_02},
-    {"Tutorial_Chara01_03", kChara01_03},
-    {"PushButton_TutorialSkip01", kSkip},
+    {"PushButton_Tutorial_Book01", kBook01}, {"Tutorial_Book03", kBook03Shown},
+    {"PushButton_Tutorial_Book03", kBook03}, {"Tutorial_Chara01_02", kChara01_02},
+    {"Tutorial_Chara01_03", kChara01_03},    {"PushButton_TutorialSkip01", kSkip},
     {"TutorialSkipStart", kSkipStart},
 };
 

@@ -89,7 +89,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::function<void(const AdError&)> OnAdFullScreenContentFailed;
 
   bool CanShowAd() const { return !shown_ && !destroyed_; }
-  void Show();                                            // an interstitial
+  void Show();                                             // an interstitial
   void Show(std::function<void(const AdReward&)> reward);  // a rewarded ad
   void Destroy();
 

@@ -52,7 +52,9 @@ std::optional<ConsentMode> ConsentMode::Parse(std::string_view text, std::string
   return std::nullopt;
 }
 
-void ConsentForm::Show(Owner owner, ConsentDone onDismissed) { service_.ShowForm(std::move(owner), std::move(onDismissed)); }
+void ConsentForm::Show(Owner owner, ConsentDone onDismissed) {
+  service_.ShowForm(std::move(owner), std::move(onDismissed));
+}
 
 ConsentService::ConsentService(Engine& engine) : engine_(engine) {
   std::string error;
@@ -178,8 +180,8 @@ std::optional<std::string> ConsentService::StoredAnswer() {
     }
     why = "no answer in it";
   }
-  engine_.Log("warning", "consent answers in " + AnswersPath().string() + " are unreadable (" + why +
-                             "); the form asks again");
+  engine_.Log("warning",
+              "consent answers in " + AnswersPath().string() + " are unreadable (" + why + "); the form asks again");
   return std::nullopt;
 }
 

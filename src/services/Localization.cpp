@@ -33,8 +33,7 @@ LocaleLanguage ReadLanguageFile(const fs::path& file, std::vector<std::string>& 
       problems.push_back(where + ": unknown key '" + key + "'");
   if (!j.contains("language") || !j["language"].is_string() || j["language"].get<std::string>().empty())
     problems.push_back(where + ": needs \"language\", the language's name");
-  else
-    lang.name = j["language"];
+  else lang.name = j["language"];
   if (j.contains("code") && j["code"].is_string()) lang.code = j["code"];
   if (j.contains("enabled")) {
     if (!j["enabled"].is_boolean()) problems.push_back(where + ": \"enabled\" must be true or false");
@@ -47,8 +46,7 @@ LocaleLanguage ReadLanguageFile(const fs::path& file, std::vector<std::string>& 
   for (const auto& [term, value] : j["terms"].items()) {
     if (!value.is_string() || value.get<std::string>().empty())
       problems.push_back(where + ": term '" + term + "' needs a text");
-    else
-      lang.terms.emplace(term, value.get<std::string>());
+    else lang.terms.emplace(term, value.get<std::string>());
   }
   return lang;
 }

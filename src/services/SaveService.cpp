@@ -94,9 +94,7 @@ std::optional<SaveEntry> ParseEntry(const JsonDoc::Ref& e, std::string& why) {
   return std::nullopt;
 }
 
-fs::path FolderOf(const fs::path& file) {
-  return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // Log lines quote keys and names from the file: a hostile one must not make a huge line.
 constexpr std::size_t kMaxLineBytes = 300;
@@ -324,7 +322,8 @@ std::string FormatSaveFile(const SaveFileData& data) {
   // One entry per line: small, readable, and quicker than building a JSON tree.
   std::string out;
   out.reserve(32u << 10);  // a whole game's file, in one allocation
-  Quoted(out += "{\"format\": ", kFormat) += ", \"version\": " + std::to_string(kSaveFormatVersion) + ",\n \"scenes\": {";
+  Quoted(out += "{\"format\": ", kFormat) +=
+      ", \"version\": " + std::to_string(kSaveFormatVersion) + ",\n \"scenes\": {";
   auto sep = [&out](bool& first, const char* indent) {
     out += first ? "\n" : ",\n";
     out += indent;
@@ -474,7 +473,8 @@ bool SaveService::SaveProgressNow() {
   const WriteOutcome out = WriteFileAtomically(PathIn(e), FormatSaveFile(data));
   if (!out.ok()) return failed(out.error, out.reason);
   keptUnread_.clear();
-  if (!out.durable) e.Log("warning", "SaveService: the save folder could not be synced; a power cut may undo this save");
+  if (!out.durable)
+    e.Log("warning", "SaveService: the save folder could not be synced; a power cut may undo this save");
   e.trace().Op("Save").Str("file", kFileName);
   return true;
 }

@@ -127,7 +127,7 @@ class SaveService : public ComponentOf<SaveService> {
   std::vector<std::string> components_;  // class names, bound as a list of names
   std::vector<SceneObject> keepShown_;
   std::vector<SavedScene> otherScenes_;  // groups of other scenes, written back unchanged
-  std::string keptUnread_;  // why the file in place could not be read nor moved aside
+  std::string keptUnread_;               // why the file in place could not be read nor moved aside
 };
 
 }  // namespace kakera

@@ -51,9 +51,8 @@ class ServiceQueue {
     for (;;) {
       std::size_t best = items_.size();
       for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].due <= now &&
-            (best == items_.size() || items_[i].due < items_[best].due ||
-             (items_[i].due == items_[best].due && items_[i].seq < items_[best].seq)))
+        if (items_[i].due <= now && (best == items_.size() || items_[i].due < items_[best].due ||
+                                     (items_[i].due == items_[best].due && items_[i].seq < items_[best].seq)))
           best = i;
       if (best == items_.size()) return;
       Item it = std::move(items_[best]);

@@ -69,12 +69,9 @@ void MixerAudio::PlayClip(std::string_view clip) {
 }
 
 void MixerAudio::SetParam(std::string_view param, double db) {
-  if (param == "BGMVol")
-    musicGain_ = DbToGain(db);
-  else if (param == "SEVol")
-    effectGain_ = DbToGain(db);
-  else
-    return;
+  if (param == "BGMVol") musicGain_ = DbToGain(db);
+  else if (param == "SEVol") effectGain_ = DbToGain(db);
+  else return;
   ApplyVolumes();
 }
 

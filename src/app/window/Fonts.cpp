@@ -74,9 +74,7 @@ Fonts::~Fonts() {
   if (emoji_) TTF_CloseFont(emoji_);
 }
 
-std::string Fonts::TextFamily() const {
-  return text_ ? families_[static_cast<std::size_t>(face_)] : std::string();
-}
+std::string Fonts::TextFamily() const { return text_ ? families_[static_cast<std::size_t>(face_)] : std::string(); }
 
 TTF_Font* Fonts::OpenFace(long index) {
   TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), kOpenPx, index);
@@ -104,8 +102,8 @@ bool Fonts::SetLanguage(std::string_view code) {
     }
     if (f) TTF_CloseFont(f);
   }
-  log_("error", "no face for " + std::string(tag) + " text in " + path_ + "; " + std::string(code) + " keeps " +
-                    TextFamily());
+  log_("error",
+       "no face for " + std::string(tag) + " text in " + path_ + "; " + std::string(code) + " keeps " + TextFamily());
   return true;
 }
 
@@ -152,15 +150,18 @@ SDL_Surface* Fonts::RenderLines(const FittedText& fitted, SDL_Color color) {
   if (out) {
     // All lines have the text's colour; only coverage adds up where lines overlap. Done by hand:
     // SDL's blended blit rounds both colour and coverage down a little.
-    const std::uint32_t rgb = static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 | color.b;
+    const std::uint32_t rgb =
+        static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 | color.b;
     SDL_FillRect(out, nullptr, rgb);
     for (int i = 0; i < n; ++i) {
       SDL_Surface* line = drawn[i] ? SDL_ConvertSurfaceFormat(drawn[i], SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
       if (!line) continue;
       const int x0 = (w - line->w) / 2, y0 = i * skip;
       for (int y = 0; y < line->h && y0 + y < h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(line->pixels) + y * line->pitch);
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + (y0 + y) * out->pitch) + x0;
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(line->pixels) + y * line->pitch);
+        auto* dst =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + (y0 + y) * out->pitch) + x0;
         for (int x = 0; x < line->w; ++x) {
           const std::uint32_t a = src[x] >> 24, d = dst[x] >> 24;
           dst[x] = (a + (d * (255 - a) + 127) / 255) << 24 | rgb;

@@ -58,8 +58,8 @@ class Fonts {
 
   LogSink log_;
   std::string path_;
-  long faces_ = 1;        // in the file (a collection holds several)
-  long face_ = 0;         // the one open
+  long faces_ = 1;                     // in the file (a collection holds several)
+  long face_ = 0;                      // the one open
   std::vector<std::string> families_;  // by face index, as far as read
   std::string language_;
   TTF_Font* text_ = nullptr;

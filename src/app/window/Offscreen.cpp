@@ -16,7 +16,8 @@ Offscreen::Offscreen(int w, int h, const LogSink& log) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
   if (!sdl_) {
-    error_ = std::string("cannot make a ") + std::to_string(w) + "x" + std::to_string(h) + " picture: " + SDL_GetError();
+    error_ =
+        std::string("cannot make a ") + std::to_string(w) + "x" + std::to_string(h) + " picture: " + SDL_GetError();
     return;
   }
   fonts_ = std::make_unique<Fonts>(log);
@@ -45,7 +46,8 @@ bool Offscreen::SavePng(const std::string& path) {
 
 std::uint32_t Offscreen::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  const auto* row =
+      static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
   std::uint32_t argb = 0;
   std::memcpy(&argb, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
   return argb & 0xffffffu;

@@ -7,8 +7,8 @@ namespace kakera::window {
 
 namespace {
 
-constexpr std::size_t kMaxCached = 512;        // labels that keep changing must not grow it forever
-constexpr float kOutlineWidth = 4;             // canvas units
+constexpr std::size_t kMaxCached = 512;  // labels that keep changing must not grow it forever
+constexpr float kOutlineWidth = 4;       // canvas units
 constexpr std::uint32_t kHighlightFill = 0xffe03c40u;
 constexpr std::uint32_t kHighlightLine = 0xffe03cffu;
 constexpr float kHighlightWidth = 8;
@@ -73,15 +73,15 @@ void Renderer::DropCache() {
 
 // SDL's software fills use streaming stores that skip the cache (a frame's stacked panels cost
 // about 1.7 ns a pixel) and blend a translucent colour channel by channel (10 ms for the whole
-// canvas); straight into the pixels both take a fraction of that. Any 32-bit format: the colour is mapped to it, and the
-// blend works on each byte alike (an alpha byte blends towards opaque, as "over" does).
+// canvas); straight into the pixels both take a fraction of that. Any 32-bit format: the colour is mapped to it, and
+// the blend works on each byte alike (an alpha byte blends towards opaque, as "over" does).
 void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
   SDL_RenderFlush(sdl_);  // what the renderer has queued goes first
   SDL_Surface* s = direct_;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
   const std::uint32_t a = (c.a * 256u + 127) / 255, keep = 256 - a;  // in 256ths: opaque stays exact
-  constexpr std::uint32_t kHalf = 0x00800080u;  // rounds each lane to the nearest
+  constexpr std::uint32_t kHalf = 0x00800080u;                       // rounds each lane to the nearest
   const std::uint32_t rb = (colour & 0x00ff00ffu) * a + kHalf, ag = ((colour >> 8) & 0x00ff00ffu) * a + kHalf;
   const SDL_Rect bounds = clipPx_;
   for (int i = 0; i < count; ++i) {
@@ -92,7 +92,8 @@ void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
     if (x1 <= x0) continue;
     for (int y = y0; y < y1; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * s->pitch) + x0;
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch) +
+                  x0;
       if (a >= 256) {
         std::fill_n(row, x1 - x0, colour);
         continue;
@@ -273,11 +274,10 @@ void Renderer::DrawNode(const Node& node, const Placed& p, std::pair<std::size_t
       textArea.h -= area.h * EmojiShare(node.rect.h);
     }
     std::uint32_t rgba = look.textColor.value_or(0xffffffffu);
-    DrawText(content.text, TextBoxFor(node, both, box_.scale), black ? Black(rgba) : rgba, textArea, p.scale,
-             p.alpha);
+    DrawText(content.text, TextBoxFor(node, both, box_.scale), black ? Black(rgba) : rgba, textArea, p.scale, p.alpha);
   }
-  if (look.outline) Outline(area, black ? Black(*look.outline) : *look.outline, p.alpha, round,
-                            kOutlineWidth * box_.scale * p.scale);
+  if (look.outline)
+    Outline(area, black ? Black(*look.outline) : *look.outline, p.alpha, round, kOutlineWidth * box_.scale * p.scale);
 }
 
 void Renderer::Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round) {
@@ -293,7 +293,9 @@ void Renderer::Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool
   const float t = std::min({std::max(1.0f, std::round(width)), r.w / 2, r.h / 2});
   if (c.a == 0 || t <= 0) return;
   if (!round) {
-    const SDL_FRect sides[4] = {{r.x, r.y, r.w, t}, {r.x, r.y + r.h - t, r.w, t}, {r.x, r.y + t, t, r.h - 2 * t},
+    const SDL_FRect sides[4] = {{r.x, r.y, r.w, t},
+                                {r.x, r.y + r.h - t, r.w, t},
+                                {r.x, r.y + t, t, r.h - 2 * t},
                                 {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
     return FillRects(sides, 4, c);
   }
@@ -331,7 +333,8 @@ void Renderer::DrawText(const std::string& text, const TextBox& box, std::uint32
                         float scale, float alpha) {
   const SDL_Color color{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), 255};
   std::string key = std::to_string(box.px) + ":" + std::to_string(box.minPx);
-  for (unsigned part : {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgba >> 8)})
+  for (unsigned part :
+       {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgba >> 8)})
     key.append(":").append(std::to_string(part));
   key.append(":t:").append(text);
   const Texture* t = Cached(key, [&] { return fonts_.RenderFitted(text, box, color); });

@@ -67,9 +67,9 @@ class Renderer {
   SDL_Surface* direct_ = nullptr;  // this frame's
   SDL_Rect clipPx_{0, 0, 0, 0};
   std::unordered_map<std::string, Texture> cache_;
-  std::vector<SDL_FRect> spans_;  // reused by the rounded shapes
-  std::vector<Rect> covers_;      // and by HideCovered: the opaque rectangles above,
-  std::vector<Rect> pieces_;      // the uncovered parts of every drawn rectangle,
+  std::vector<SDL_FRect> spans_;                                 // reused by the rounded shapes
+  std::vector<Rect> covers_;                                     // and by HideCovered: the opaque rectangles above,
+  std::vector<Rect> pieces_;                                     // the uncovered parts of every drawn rectangle,
   std::vector<std::pair<std::size_t, std::size_t>> pieceRange_;  // and which are whose
 };
 

@@ -117,14 +117,10 @@ void AddNote(Wave& loop, double start, double freq, double decay, double level) 
 
 Pcm MakeSound(Sound sound) {
   switch (sound) {
-    case Sound::Click:
-      return ToStereo(Click(), 0.5);
-    case Sound::Chime:
-      return ToStereo(Chime(), 0.35);
-    case Sound::Thump:
-      return ToStereo(Thump(), 0.8);
-    case Sound::Open:
-      return ToStereo(Whoosh(), 0.45, -0.5, 0.5);
+    case Sound::Click: return ToStereo(Click(), 0.5);
+    case Sound::Chime: return ToStereo(Chime(), 0.35);
+    case Sound::Thump: return ToStereo(Thump(), 0.8);
+    case Sound::Open: return ToStereo(Whoosh(), 0.45, -0.5, 0.5);
   }
   return {};
 }

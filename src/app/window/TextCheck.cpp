@@ -124,7 +124,8 @@ std::vector<TextProblem> TextCheck::Check(const Node& node, std::string_view lan
     if (cps.empty()) continue;
     const std::string where = "': line " + std::to_string(i + 1) + " '" + fitted.lines[i] + "'";
     if (i > 0 && NoLineStart(cps.front())) report("'" + c.text + where + " starts with closing punctuation");
-    if (i + 1 < fitted.lines.size() && NoLineEnd(cps.back())) report("'" + c.text + where + " ends with an opening bracket");
+    if (i + 1 < fitted.lines.size() && NoLineEnd(cps.back()))
+      report("'" + c.text + where + " ends with an opening bracket");
   }
   return out;
 }

@@ -144,16 +144,14 @@ SDL_Renderer* MakeRenderer(SDL_Window* win) {
 // How long after the last frame the next one must run.
 Micros NextFrameDelay(const Scene& scene) {
   Micros delay = scene.tweens.empty() ? kIdleFrame : kAnimationFrame;
-  if (!scene.scheduler.empty())
-    delay = std::min(delay, std::max<Micros>(0, scene.scheduler.NextDue() - scene.now));
+  if (!scene.scheduler.empty()) delay = std::min(delay, std::max<Micros>(0, scene.scheduler.NextDue() - scene.now));
   return delay;
 }
 
 class Loop {
  public:
-  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio,
-       NoticeBoard& notice, std::optional<Screenshot> shot,
-       std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
+  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio, NoticeBoard& notice,
+       std::optional<Screenshot> shot, std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
       : engine_(engine),
         win_(win),
         sdl_(sdl),
@@ -259,9 +257,7 @@ class Loop {
   void Handle(const SDL_Event& ev) {
     int outW = 0, outH = 0;
     switch (ev.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
+      case SDL_QUIT: quit_ = true; break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
             ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -309,31 +305,19 @@ class Loop {
         }
         break;
 
-      default:
-        break;
+      default: break;
     }
   }
 
   void Window(Uint8 event) {
     switch (event) {
-      case SDL_WINDOWEVENT_LEAVE:
-        pointer_.Leave();
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused_ = false;
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused_ = true;
-        break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-        minimised_ = true;
-        break;
+      case SDL_WINDOWEVENT_LEAVE: pointer_.Leave(); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+      case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
       case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised_ = false;
-        break;
-      default:
-        return;
+      case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+      default: return;
     }
     UpdatePause();
   }
