@@ -4,28 +4,13 @@
 #include <fstream>
 #include <string>
 
+#include "RunKakera.h"
+
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
-
-// Runs the real binary through /bin/sh; the arguments here are fixed test strings.
-Result Kakera(const std::string& args, const std::string& env = "") {
-  // Its own default save folder: a game the user is running keeps the real one locked.
-  std::string cmd =
-      env + " XDG_DATA_HOME=" + ::testing::TempDir() + "kakera-cli-data " KAKERA_BINARY " " + args + " 2>&1";
-  Result r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+using kakera::testing::BinaryRun;
+using kakera::testing::FirstLine;
+using kakera::testing::RunKakera;
 
 TEST(CommandLine, BadInvocationsExitWithOneLine) {
   std::string script = ::testing::TempDir() + "/cli.script";
@@ -69,7 +54,7 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
       {"--headless --script " + script + " --start-scene Nowhere", 2, ""},
   };
   for (const auto& c : cases) {
-    Result r = Kakera(c.args);
+    BinaryRun r = RunKakera(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
     if (!c.line.empty() && c.line.back() == '*') {  // the rest is the library's own words
       EXPECT_EQ(FirstLine(r.out).substr(0, c.line.size() - 1), c.line.substr(0, c.line.size() - 1)) << c.args;
@@ -80,13 +65,13 @@ TEST(CommandLine, BadInvocationsExitWithOneLine) {
 }
 
 TEST(CommandLine, HelpListsEveryAdsMode) {
-  Result r = Kakera("--help");
+  BinaryRun r = RunKakera("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("[--ads reward|skip|nofill|showfail]"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
-  Result r = Kakera("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  BinaryRun r = RunKakera("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(FirstLine(r.out).find("no display found"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;

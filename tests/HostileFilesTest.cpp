@@ -10,30 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "RunKakera.h"
 #include "engine/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome Kakera(const std::string& args, const std::string& env = "") {
-  // timeout's own status 124 stands for a game that hung.
-  std::string cmd = "env " + env + " timeout -k 2 20 " KAKERA_BINARY " " + args + " 2>&1";
-  Outcome r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+using kakera::testing::BinaryRun;
+using kakera::testing::FirstLine;
+using kakera::testing::RunKakera;
 
 fs::path Root() { return fs::path(::testing::TempDir()) / ("kakera-hostile-" + std::to_string(::getpid())); }
 
@@ -111,8 +97,8 @@ TEST(HostileFiles, AFifoAFolderOrAHugeSparseFileInPlaceOfAnyFile) {
           break;
       }
       PlantAt(target, plant);
-      Outcome r = Kakera("--headless --verbose --script " + script.string() + " --data " + data.string() +
-                         " --save-dir " + save.string() + " --consent eea --start-scene " + start);
+      BinaryRun r = RunKakera("--headless --verbose --script " + script.string() + " --data " + data.string() +
+                              " --save-dir " + save.string() + " --consent eea --start-scene " + start);
       if (r.status == 124) {
         ADD_FAILURE() << "hung\n" << r.out;
         continue;
@@ -172,14 +158,14 @@ TEST(HostileFiles, ASecondGameOnTheSameSaveFolderIsRefused) {
         {"window", "--save-dir " + save.string(), "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"},
     };
     for (const auto& c : cases) {
-      Outcome r = Kakera(c.args, c.env);
+      BinaryRun r = RunKakera(c.args, c.env);
       if (r.out.find("this build has no window") != std::string::npos) continue;  // nothing to lock for
       EXPECT_EQ(r.status, 1) << c.how << "\n" << r.out;
       EXPECT_EQ(r.out, "kakera: the save folder " + save.string() + " is in use by another running game\n") << c.how;
     }
     EXPECT_FALSE(fs::exists(save / "AutoSave.es3"));
   }
-  Outcome r = Kakera(headless);
+  BinaryRun r = RunKakera(headless);
   EXPECT_EQ(r.status, 0) << "once the first game is gone\n" << r.out;
   EXPECT_TRUE(kakera::FolderLock::Take(save, why)) << "and the second let go of it when it ended: " << why;
   fs::remove_all(Root());
