@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/GameManager.h"
+#include "game/Sounds.h"
 
 namespace kakera {
 
@@ -46,8 +47,8 @@ void GameManager::VisitBindings(BindingVisitor& b) {
   b.Objects("Ans" #nn "button_0", Ans##nn##button_0, (handlers) < (slots) ? (handlers) : (slots)); \
   b.Pictures("Ans" #nn "buttonPicture", Ans##nn##buttonPicture, values);
 #include "game/DialLocks.def"
-  b.Clips(SE_UI, 22);
-  b.Clips(SE_Obj, 31);
+  b.Clips(SE_UI, Ui::kSlots);
+  b.Clips(SE_Obj, Sfx::kSlots);
   b.Objects("CI_Setting", CI_Setting, 20);  // the language page at 2, the markers at 10 .. 19
   b.Objects("Hint", Hint, 31);
   b.Objects("hint_Kakera", hint_Kakera, 20);
