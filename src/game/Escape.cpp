@@ -1,5 +1,6 @@
 // The climb from room 9 to the roof and the timed ending played there, up to the end button.
 #include <initializer_list>
+#include <iterator>
 
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"
@@ -118,6 +119,17 @@ void GameManager::DisplayRoof() {
   }
 }
 
+// The panel's moves up to the roof and along it, as the house map's roof rows name them.
+constexpr const char* kRoofArrivals[] = {
+#define GM_ROOM(...)
+#define GM_LANDING(...)
+#define GM_ROOF(id, x, y, arrival) #arrival,
+#define GM_MOVE(...)
+#define GM_EXIT(...)
+#include "game/HouseMap.def"
+};
+static_assert(std::size(kRoofArrivals) == 2, "the roof has two places: the climb's top and the walk to the end");
+
 void RegisterEscapeHandlers(HandlerRegistry& h) {
   RegisterStepHandlers(h, kEscapeSteps);
   // The last save of the game: it holds the state just before the escape.
@@ -127,7 +139,7 @@ void RegisterEscapeHandlers(HandlerRegistry& h) {
   });
   h.AddFn<G>("PushButton_FinalAns_Escape01", [](G& g) {
     g.Run(kEscapeBefore);
-    g.FireOn(g.anim, "from9toTopFloor");
+    g.FireOn(g.anim, kRoofArrivals[0]);
     g.Run(kEscapeAfter);
   });
   h.AddFn<G>("SignBoardON", [](G& g) {
@@ -146,7 +158,7 @@ void RegisterEscapeHandlers(HandlerRegistry& h) {
       g.Run(List{Hide(t->english)});
     }
     g.Run(List{SeUI(Ui::Close)});
-    g.FireOn(g.anim, "fromToptoEnd1");
+    g.FireOn(g.anim, kRoofArrivals[1]);
     g.Run(List{Hide(&G::outSideT01_fence01), After("DelayEndding", 3), After("ClearWhiteIn", 1)});
   });
   h.AddFn<G>("DelayEndding", [](G& g) {
