@@ -49,7 +49,7 @@ void PlantAt(const fs::path& p, Plant what) {
 // The game's data with its own folders, each file linked, so that one can be replaced.
 fs::path DataCopy(const fs::path& dir) {
   const fs::path source = fs::path(KAKERA_SOURCE_DIR) / "data";
-  for (const char* sub : {"scenes", "locale"}) {
+  for (const char* sub : {"scenes", "locale", "art"}) {
     fs::create_directories(dir / "data" / sub);
     for (const auto& f : fs::directory_iterator(source / sub))
       fs::create_symlink(f.path(), dir / "data" / sub / f.path().filename());

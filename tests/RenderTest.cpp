@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Harness.h"
+#include "app/window/Art.h"
 #include "app/window/Fonts.h"
 #include "app/window/LineBreak.h"
+#include "app/window/Offscreen.h"
 #include "app/window/TextCheck.h"
+#include "engine/Errors.h"
 #include "services/Localization.h"
 
 namespace kakera::window {
@@ -211,6 +217,125 @@ TEST(RenderText, TheCheckReportsSmallTextAndBadBreaks) {
   ASSERT_FALSE(tall.empty());
   EXPECT_NE(tall[0].problem.find("overflows its box even at the smallest size (2 lines at 32 px"), std::string::npos)
       << tall[0].problem;
+}
+
+// ---------------------------------------------------------------- art
+
+bool AnyOpaquePixel(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      std::uint32_t px = 0;
+      std::memcpy(&px, static_cast<char*>(s->pixels) + y * s->pitch + 4 * x, 4);
+      if ((px >> 24) == 0xffu) return true;
+    }
+  return false;
+}
+
+// Every art file a scene names, and every file in the art folder, reads as an SVG that draws
+// something; the scenes do name some.
+TEST(Art, EveryArtFileExistsAndParses) {
+  std::set<std::filesystem::path> files;
+  for (const char* sceneName : {"TitleScene", "GameScene", "EndScene", "PerfectEndScene"}) {
+    kakera::testing::Harness h(sceneName);
+    const SceneData& data = *h.engine->scene().data;
+    for (const ObjectDef& def : data.objects)
+      if (!def.look.art.empty()) files.insert(ArtFolderFor(data.source) / def.look.art);
+  }
+  EXPECT_FALSE(files.empty()) << "no scene names an art file";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kakera::testing::GameData() / "art"))
+    if (entry.path().extension() == ".svg") files.insert(entry.path());
+  for (const auto& file : files) {
+    std::string error;
+    SDL_Surface* s = RasteriseSvg(file, 85, 205, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->w, 85) << file;
+    EXPECT_EQ(s->h, 205) << file;
+    EXPECT_TRUE(AnyOpaquePixel(s)) << file << " draws nothing";
+    SDL_FreeSurface(s);
+  }
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+std::string OneObject(const std::string& look) {
+  return R"({"scene": "S", "objects": [{"name": "Door", "rect": [0, 0, 1080, 1920], "look": )" + look + "}]}";
+}
+
+// A scene read from a file finds its art when it loads; a path that leaves the art folder or
+// is no SVG fails wherever the scene comes from.
+TEST(Art, AMissingFileOrBadPathFailsTheLoadWithObjectAndFile) {
+  const auto dir = kakera::testing::FreshDir("art");
+  WriteText(dir / "art" / "rooms" / "here.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  const std::string source = (dir / "scenes" / "S.json").string();
+  ComponentRegistry none;
+  struct Case {
+    const char* art;
+    const char* problem;
+  } cases[] = {
+      {"rooms/gone.svg", "art file 'rooms/gone.svg' not found"},
+      {"../art/rooms/here.svg", "not '../art/rooms/here.svg'"},
+      {"/tmp/x.svg", "not '/tmp/x.svg'"},
+      {"rooms/here.png", "not 'rooms/here.png'"},
+      {"", "not ''"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = OneObject(std::string(R"({"art": ")") + c.art + "\"}");
+    WriteText(source, text);
+    try {
+      ParseSceneData(text, source, none);
+      ADD_FAILURE() << c.art << " loaded";
+    } catch (const DataError& e) {
+      ASSERT_EQ(e.problems().size(), 1u) << c.art;
+      EXPECT_NE(e.problems()[0].find("'Door'"), std::string::npos) << e.problems()[0];
+      EXPECT_NE(e.problems()[0].find(c.problem), std::string::npos) << e.problems()[0];
+    }
+  }
+  SceneData ok = ParseSceneData(OneObject(R"({"art": "rooms/here.svg"})"), source, none);
+  EXPECT_EQ(ok.objects.at(0).look.art, "rooms/here.svg");
+}
+
+// A one-object scene over the whole canvas, drawn from its file's data.
+struct ArtScene {
+  SceneData data;
+  Scene scene;
+  explicit ArtScene(SceneData d) : data(std::move(d)) {
+    Node n;
+    n.def = &data.objects.at(0);
+    n.rect = n.def->rect;
+    scene.data = &data;
+    scene.nodes.push_back(n);
+    scene.roots.push_back(0);
+    scene.byName.emplace(data.objects[0].name, 0);
+  }
+};
+
+// Where art is drawn its see-through parts show what lies under the object, not the fill; art
+// that cannot be read leaves the fill.
+TEST(Art, DrawnInPlaceOfTheFillAndTheFillStaysWhenItCannotBeRead) {
+  const auto dir = kakera::testing::FreshDir("art");
+  // The left half blue, the right half empty.
+  WriteText(dir / "art" / "half.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none">)"
+            R"(<rect x="0" y="0" width="50" height="100" fill="#2040e0"/></svg>)");
+  WriteText(dir / "art" / "broken.svg", "not an svg at all");
+  const std::string source = (dir / "scenes" / "S.json").string();
+  WriteText(source, "{}");
+  ComponentRegistry none;
+  Offscreen out(540, 960, [](std::string_view, std::string_view) {});
+  ASSERT_TRUE(out.ok()) << out.error();
+
+  ArtScene drawn(ParseSceneData(OneObject(R"({"art": "half.svg", "color": "#e03020"})"), source, none));
+  out.Draw(drawn.scene);
+  EXPECT_EQ(out.Pixel(100, 480), 0x2040e0u) << "the art's left half";
+  EXPECT_EQ(out.Pixel(440, 480), 0x000000u) << "under the art's empty half: no fill";
+
+  ArtScene broken(ParseSceneData(OneObject(R"({"art": "broken.svg", "color": "#e03020"})"), source, none));
+  out.Draw(broken.scene);
+  EXPECT_EQ(out.Pixel(100, 480), 0xe03020u);
+  EXPECT_EQ(out.Pixel(440, 480), 0xe03020u);
 }
 
 }  // namespace

@@ -100,6 +100,21 @@ class Parser {
     return std::make_pair(static_cast<float>(v[0].number()), static_cast<float>(v[1].number()));
   }
 
+  // A plain relative path to an SVG inside the art folder. A scene read from a file finds its art
+  // now, so a missing picture stops the load instead of leaving a gap on screen.
+  void Art(const std::string& where, const std::string& file, std::string& out) {
+    const std::filesystem::path rel(file);
+    bool inside = !file.empty() && rel.is_relative() && rel.extension() == ".svg";
+    for (const auto& part : rel)
+      if (part == ".." || part == ".") inside = false;
+    if (!inside) return Problem(where, "look 'art' must be a relative .svg path inside data/art, not '" + file + "'");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(source_, ec) &&
+        !std::filesystem::is_regular_file(ArtFolderFor(source_) / rel, ec))
+      return Problem(where, "art file '" + file + "' not found in " + ArtFolderFor(source_).string());
+    out = file;
+  }
+
   bool Color(const std::string& where, J v, std::optional<std::uint32_t>& out) {
     if (!v.is_string()) {
       Problem(where, "a colour must be a string \"#rrggbb\" or \"#rrggbbaa\"");
@@ -123,7 +138,7 @@ class Parser {
       Problem(where, "a tween must be an object");
       return d;
     }
-    static const std::string_view known[] = {"to", "move", "fade", "scale", "duration", "events"};
+    static const std::string_view known[] = {"to", "move", "fade", "scale", "duration", "events", "ease"};
     for (std::size_t k = 0; k < t.size(); ++k)
       if (std::find(std::begin(known), std::end(known), t.KeyAt(k)) == std::end(known))
         Problem(where, "unknown tween key '" + std::string(t.KeyAt(k)) + "'");
@@ -134,6 +149,11 @@ class Parser {
     if (J dur = t.Get("duration"); dur.valid()) {
       if (!dur.is_number() || dur.number() < 0) Problem(where, "'duration' must be a number of seconds, not negative");
       else d.duration = ToMicros(dur.number());
+    }
+    if (J ease = t.Get("ease"); ease.valid()) {
+      const EaseRow* row = ease.is_string() ? FindEase(ease.str()) : nullptr;
+      if (row) d.ease = row->ease;
+      else Problem(where, "'ease' must be \"out\", \"inOut\" or \"linear\", not " + ease.Describe());
     }
     if (J events = t.Get("events"); events.valid()) {
       if (!events.is_array()) {
@@ -284,6 +304,7 @@ class Parser {
           if (key == "color") Color(where, v, def.look.color);
           else if (key == "textColor") Color(where, v, def.look.textColor);
           else if (key == "emoji" && v.is_string()) def.look.emoji = std::string(v.str());
+          else if (key == "art" && v.is_string()) Art(where, std::string(v.str()), def.look.art);
           else if (key == "shape" && v.is_string()) def.look.shape = std::string(v.str());
           else if (key == "fontSize" && v.is_number()) def.look.fontSize = static_cast<float>(v.number());
           else if (key == "clip" && v.is_boolean()) def.look.clip = v.boolean();
@@ -388,6 +409,10 @@ class Parser {
 };
 
 }  // namespace
+
+std::filesystem::path ArtFolderFor(const std::string& sceneSource) {
+  return std::filesystem::path(sceneSource).parent_path().parent_path() / "art";
+}
 
 SceneData ParseSceneData(std::string_view text, const std::string& source, const ComponentRegistry& registry) {
   JsonDoc doc;

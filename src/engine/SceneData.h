@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/Ease.h"
 #include "engine/Handlers.h"
 #include "engine/Time.h"
 
@@ -46,12 +48,14 @@ struct TweenDef {
   std::optional<std::pair<float, float>> scale;
   Micros duration = 0;
   std::vector<TweenEvent> events;  // sorted by time
+  std::optional<Ease> ease;        // unset: moves ease in and out, what shows itself eases out
 };
 
 struct Look {
   std::optional<std::uint32_t> color;  // RGBA
   std::optional<std::uint32_t> textColor;
   std::string emoji;
+  std::string art;    // an SVG under data/art/ ("rooms/door-closed.svg"), drawn in place of the fill
   std::string shape;  // "rect" (default), "round", "none"
   float fontSize = 0;
   bool clip = false;                     // children draw only inside this object's rect
@@ -96,6 +100,9 @@ struct SceneData {
   std::vector<ComponentDef> components;
   std::unordered_map<std::string, float> mixer;  // initial decibels of named parameters
 };
+
+// Where a scene's art files lie: data/art/ beside the folder of scene files.
+std::filesystem::path ArtFolderFor(const std::string& sceneSource);
 
 // Parses and checks one scene file. Throws DataError listing every problem found.
 SceneData ParseSceneData(std::string_view text, const std::string& source, const ComponentRegistry& registry);

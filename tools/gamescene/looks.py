@@ -13,7 +13,7 @@ SYMBOL = re.compile("[\u2190-\u2bff\ufe0f\u200d\U0001f000-\U0001faff]")
 def parse_look(look):
     """A look cell: an emoji first, then words (the label where no text key gives one) and
     optional style marks: #rrggbb[aa] fill, @round/@rect/@none shape, t#rrggbb text colour,
-    fNN font size."""
+    fNN font size, art:rooms/x.svg a drawing under data/art/ in place of the fill."""
     lk, words = {}, []
     for i, tok in enumerate(look.split()):
         if i == 0 and SYMBOL.search(tok):
@@ -24,6 +24,8 @@ def parse_look(look):
             lk["textColor"] = tok[1:].lower()
         elif re.fullmatch(r"f\d+", tok):
             lk["fontSize"] = int(tok[1:])
+        elif tok.startswith("art:") and tok.endswith(".svg"):
+            lk["art"] = tok[4:]
         elif tok in ("@round", "@rect", "@none"):
             lk["shape"] = tok[1:]
         elif not (SYMBOL.search(tok) and not re.search(r"\w", tok)):

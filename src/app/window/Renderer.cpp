@@ -69,6 +69,7 @@ float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
+  art_.Drop();
 }
 
 // SDL's software fills use streaming stores that skip the cache (a frame's stacked panels cost
@@ -129,6 +130,7 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable) {
   Letterbox box = FitCanvas(static_cast<float>(outW), static_cast<float>(outH));
   if (box.scale != box_.scale) DropCache();  // text is rendered at the pixel size it shows at
   box_ = box;
+  artDir_ = scene.data ? ArtFolderFor(scene.data->source) : std::filesystem::path();
 
   direct_ = directTarget_ ? directTarget_() : nullptr;
   if (direct_ && (direct_->format->BytesPerPixel != 4 || direct_->w != outW || direct_->h != outH)) direct_ = nullptr;
@@ -221,7 +223,9 @@ bool Renderer::HideCovered(const Scene& scene, std::vector<Placed>& placed) {
       pieces_.push_back(shown);
     }
     const Look& look = scene.nodes[p.id].def->look;
-    if (look.color && (*look.color & 0xffu) == 0xffu && (look.shape.empty() || look.shape == "rect") && p.alpha >= 1)
+    // Art has see-through edges, so it covers nothing even over an opaque fill.
+    if (look.color && (*look.color & 0xffu) == 0xffu && (look.shape.empty() || look.shape == "rect") &&
+        look.art.empty() && p.alpha >= 1)
       covers_.push_back(shown);
   }
   // Covered entirely when no piece of the canvas survives the covers.
@@ -250,7 +254,8 @@ void Renderer::DrawNode(const Node& node, const Placed& p, std::pair<std::size_t
   const bool black = look.silhouette;
   SDL_FRect area = ToPixels(p.rect);
   const bool round = look.shape == "round";
-  if (look.color && look.shape != "none") {
+  const bool drawn = !look.art.empty() && DrawArt(look.art, area, p.scale, p.alpha, black);
+  if (look.color && look.shape != "none" && !drawn) {
     std::uint32_t rgba = black ? Black(*look.color) : *look.color;
     if (round) {
       Fill(area, rgba, p.alpha, true);
@@ -320,6 +325,15 @@ const Renderer::Texture* Renderer::Cached(const std::string& key, const std::fun
   // A failure is remembered too, so it is not retried every frame.
   Texture& slot = cache_[key] = t;
   return slot.tex ? &slot : nullptr;
+}
+
+// Rasterised at the size it shows at without a tween's scale, which stretches that copy while it runs.
+bool Renderer::DrawArt(const std::string& file, const SDL_FRect& area, float scale, float alpha, bool black) {
+  const int w = static_cast<int>(std::lround(area.w / scale)), h = static_cast<int>(std::lround(area.h / scale));
+  SDL_Texture* tex = art_.Get(artDir_ / file, w, h);
+  if (!tex) return false;
+  Blit(Texture{tex, w, h}, area, alpha, black);
+  return true;
 }
 
 void Renderer::Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black) {

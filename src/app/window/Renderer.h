@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/window/Art.h"
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
 #include "engine/Scene.h"
@@ -18,7 +19,7 @@ namespace kakera::window {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, Fonts& fonts) : sdl_(sdl), fonts_(fonts) {}
+  Renderer(SDL_Renderer* sdl, Fonts& fonts) : sdl_(sdl), fonts_(fonts), art_(sdl) {}
   ~Renderer() { DropCache(); }
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -54,6 +55,7 @@ class Renderer {
   void DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area, float scale,
                 float alpha);
   void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float scale, float alpha, bool black);
+  bool DrawArt(const std::string& file, const SDL_FRect& area, float scale, float alpha, bool black);
   void Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black);
   void Highlight(const Scene& scene);
   // The texture made once from make()'s surface; nullptr when nothing could be drawn.
@@ -62,6 +64,8 @@ class Renderer {
 
   SDL_Renderer* sdl_;
   Fonts& fonts_;
+  ArtCache art_;
+  std::filesystem::path artDir_;  // this frame's scene's
   Letterbox box_;
   std::function<SDL_Surface*()> directTarget_;
   SDL_Surface* direct_ = nullptr;  // this frame's
