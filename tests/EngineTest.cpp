@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 #include "engine/Errors.h"
+#include "engine/SceneData.h"
 
 using kakera::testing::Harness;
 using kakera::testing::Setup;
@@ -219,4 +220,102 @@ TEST(Operations, QuitRunsEveryQuitStep) {
   h.Take();
   h.engine->Quit();
   EXPECT_EQ(h.Take({"Log"}), (Lines{"0.000 Log info Alpha quit", "0.000 Log info Beta quit"}));
+}
+
+TEST(Easing, EachCurveKeepsItsEndsAndBendsItsMiddle) {
+  using kakera::Ease;
+  struct Case {
+    Ease ease;
+    double k, want;
+  } cases[] = {
+      {Ease::Linear, 0, 0}, {Ease::Linear, 0.5, 0.5},   {Ease::Linear, 1, 1},
+      {Ease::Out, 0, 0},    {Ease::Out, 0.5, 0.875},    {Ease::Out, 1, 1},
+      {Ease::InOut, 0, 0},  {Ease::InOut, 0.25, 0.0625}, {Ease::InOut, 0.5, 0.5},
+      {Ease::InOut, 0.75, 0.9375}, {Ease::InOut, 1, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kakera::Eased(c.ease, c.k), c.want) << c.k;
+  // Never backwards and never beyond the ends, or a fade would flicker past its target.
+  for (const auto& row : kakera::kEases) {
+    EXPECT_EQ(kakera::FindEase(row.name), &row);
+    double last = 0;
+    for (int i = 0; i <= 100; ++i) {
+      const double v = row.curve(i / 100.0);
+      EXPECT_GE(v, last) << row.name << " at " << i;
+      EXPECT_LE(v, 1.0) << row.name << " at " << i;
+      last = v;
+    }
+  }
+  EXPECT_EQ(kakera::FindEase("easeOut"), nullptr);
+}
+
+// The fixture scene with three more tweening objects, from a data folder of the test's own.
+static Setup EasingScene() {
+  std::ifstream in(kakera::testing::FixtureData() / "scenes/FixtureA.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string root = R"({"name": "root"},)";
+  text.insert(text.find(root) + root.size(), R"(
+    {"name": "mover", "parent": "root", "rect": [100, 100, 100, 100],
+     "animator": {"Go": {"to": [500, 300], "duration": 0.5, "events": [{"at": 0.25, "call": "Alpha.StepC"}]}}},
+    {"name": "grower", "parent": "root", "rect": [100, 400, 100, 100], "clip": {"scale": [0.2, 1], "duration": 0.5}},
+    {"name": "steady", "parent": "root", "rect": [100, 700, 100, 100],
+     "clip": {"fade": [0, 1], "duration": 0.5, "ease": "linear"}},)");
+  const auto dir = kakera::testing::FreshDir("easing");
+  kakera::testing::WriteFile(dir / "scenes/FixtureA.json", text);
+  Setup s = Setup::Fixtures();
+  s.engine.dataDir = dir;
+  return s;
+}
+
+// Halfway through, each tween shows its curve's value; its events keep their times and its end is
+// the authored value itself.
+TEST(Easing, TweensEaseTheirLookButKeepTheirEventsAndEnds) {
+  Harness h(EasingScene());
+  kakera::Engine& e = *h.engine;
+  const kakera::SceneObject mover{h.Id("mover")}, grower{h.Id("grower")}, steady{h.Id("steady")},
+      lamp{h.Id("lamp2")};
+  h.Take();
+  const kakera::Micros start = h.scene().now;
+  e.FireTrigger(kakera::AnimatorHandle{mover}, "Go");
+  e.PlayClip(kakera::AnimationHandle{grower});
+  e.PlayClip(kakera::AnimationHandle{steady});
+  e.PlayClip(kakera::AnimationHandle{lamp});
+  h.Frames(12);
+  const double k = static_cast<double>(h.scene().now - start) / kakera::ToMicros(0.5);
+  ASSERT_GT(k, 0.3);
+  ASSERT_LT(k, 0.5);
+  using kakera::Ease;
+  EXPECT_FLOAT_EQ(100 + e.VisualOf(mover.id).dx, 100 + 400 * kakera::Eased(Ease::InOut, k));  // a move
+  EXPECT_FLOAT_EQ(100 + e.VisualOf(mover.id).dy, 100 + 200 * kakera::Eased(Ease::InOut, k));
+  EXPECT_FLOAT_EQ(e.VisualOf(grower.id).scale, 0.2 + 0.8 * kakera::Eased(Ease::Out, k));  // grows into view
+  EXPECT_FLOAT_EQ(e.VisualOf(lamp.id).alpha, kakera::Eased(Ease::Out, k));                // fades into view
+  EXPECT_FLOAT_EQ(e.VisualOf(steady.id).alpha, k);                                        // named linear
+  e.FireTrigger(kakera::AnimatorHandle{lamp}, "Out");  // drops the clip and its event
+  const kakera::Micros out = h.scene().now;
+  h.Frames(6);
+  const double kOut = static_cast<double>(h.scene().now - out) / kakera::ToMicros(0.5);
+  EXPECT_FLOAT_EQ(e.VisualOf(lamp.id).alpha, 1 - kakera::Eased(Ease::InOut, kOut));  // fades away
+
+  h.Frames(40);
+  EXPECT_EQ(h.Take({"Invoke"}), (Lines{"0.250 Invoke Alpha.StepC"}));
+  EXPECT_EQ(e.VisualOf(mover.id).dx, 400.0f);
+  EXPECT_EQ(e.VisualOf(mover.id).dy, 200.0f);
+  EXPECT_EQ(e.VisualOf(grower.id).scale, 1.0f);
+  EXPECT_EQ(e.VisualOf(steady.id).alpha, 1.0f);
+  EXPECT_EQ(e.VisualOf(lamp.id).alpha, 0.0f);
+  EXPECT_TRUE(e.scene().tweens.empty());
+}
+
+TEST(Easing, AnUnknownEaseIsNamedWithItsObject) {
+  kakera::ComponentRegistry none;
+  try {
+    kakera::ParseSceneData(R"({"scene": "S", "objects": [{"name": "lid", "clip": {"fade": [0, 1], "ease": "bounce"}}]})",
+                           "S.json", none);
+    ADD_FAILURE() << "loaded";
+  } catch (const kakera::DataError& e) {
+    ASSERT_EQ(e.problems().size(), 1u);
+    EXPECT_NE(e.problems()[0].find("'lid'"), std::string::npos) << e.problems()[0];
+    EXPECT_NE(e.problems()[0].find("'ease' must be \"out\", \"inOut\" or \"linear\", not \"bounce\""),
+              std::string::npos)
+        << e.problems()[0];
+  }
 }

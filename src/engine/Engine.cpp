@@ -168,6 +168,14 @@ void Engine::PlayClip(AnimationHandle animation) {
   if (n.def->clip) StartTween(animation.obj.id, *n.def->clip);
 }
 
+namespace {
+// A tween shows its object when it fades it in, or (with no fade) grows it.
+bool ShowsItself(const TweenDef& d) {
+  if (d.fade) return d.fade->second > d.fade->first;
+  return d.scale && d.scale->second > d.scale->first;
+}
+}  // namespace
+
 void Engine::AdvanceTweens() {
   auto& tw = scene_->tweens;
   for (std::size_t i = 0; i < tw.size();) {
@@ -188,16 +196,21 @@ void Engine::AdvanceTweens() {
       continue;
     }
     double k = a.def->duration > 0 ? std::min(1.0, static_cast<double>(elapsed) / a.def->duration) : 1.0;
-    auto lerp = [k](float from, float to) { return static_cast<float>(from + (to - from) * k); };
+    // Easing bends only the drawn path; the end is the authored value itself.
+    const Ease moveEase = a.def->ease.value_or(Ease::InOut);
+    const Ease lookEase = a.def->ease.value_or(ShowsItself(*a.def) ? Ease::Out : Ease::InOut);
+    auto lerp = [k](Ease ease, float from, float to) {
+      return k >= 1.0 ? to : static_cast<float>(from + (to - from) * Eased(ease, k));
+    };
     if (a.def->to) {
-      n.visual.dx = lerp(a.fromX, a.def->to->first) - n.rect.x;
-      n.visual.dy = lerp(a.fromY, a.def->to->second) - n.rect.y;
+      n.visual.dx = lerp(moveEase, a.fromX, a.def->to->first) - n.rect.x;
+      n.visual.dy = lerp(moveEase, a.fromY, a.def->to->second) - n.rect.y;
     } else if (a.def->move) {
-      n.visual.dx = lerp(a.fromX, a.fromX + a.def->move->first) - n.rect.x;
-      n.visual.dy = lerp(a.fromY, a.fromY + a.def->move->second) - n.rect.y;
+      n.visual.dx = lerp(moveEase, a.fromX, a.fromX + a.def->move->first) - n.rect.x;
+      n.visual.dy = lerp(moveEase, a.fromY, a.fromY + a.def->move->second) - n.rect.y;
     }
-    if (a.def->fade) n.visual.alpha = lerp(a.def->fade->first, a.def->fade->second);
-    if (a.def->scale) n.visual.scale = lerp(a.def->scale->first, a.def->scale->second);
+    if (a.def->fade) n.visual.alpha = lerp(lookEase, a.def->fade->first, a.def->fade->second);
+    if (a.def->scale) n.visual.scale = lerp(lookEase, a.def->scale->first, a.def->scale->second);
     if (k >= 1.0 && a.nextEvent >= a.def->events.size()) {
       tw.erase(tw.begin() + static_cast<std::ptrdiff_t>(i));
       redraw_ = true;
