@@ -228,10 +228,9 @@ TEST(Easing, EachCurveKeepsItsEndsAndBendsItsMiddle) {
     Ease ease;
     double k, want;
   } cases[] = {
-      {Ease::Linear, 0, 0}, {Ease::Linear, 0.5, 0.5},   {Ease::Linear, 1, 1},
-      {Ease::Out, 0, 0},    {Ease::Out, 0.5, 0.875},    {Ease::Out, 1, 1},
-      {Ease::InOut, 0, 0},  {Ease::InOut, 0.25, 0.0625}, {Ease::InOut, 0.5, 0.5},
-      {Ease::InOut, 0.75, 0.9375}, {Ease::InOut, 1, 1},
+      {Ease::Linear, 0, 0},    {Ease::Linear, 0.5, 0.5},    {Ease::Linear, 1, 1}, {Ease::Out, 0, 0},
+      {Ease::Out, 0.5, 0.875}, {Ease::Out, 1, 1},           {Ease::InOut, 0, 0},  {Ease::InOut, 0.25, 0.0625},
+      {Ease::InOut, 0.5, 0.5}, {Ease::InOut, 0.75, 0.9375}, {Ease::InOut, 1, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(kakera::Eased(c.ease, c.k), c.want) << c.k;
   // Never backwards and never beyond the ends, or a fade would flicker past its target.
@@ -271,8 +270,7 @@ static Setup EasingScene() {
 TEST(Easing, TweensEaseTheirLookButKeepTheirEventsAndEnds) {
   Harness h(EasingScene());
   kakera::Engine& e = *h.engine;
-  const kakera::SceneObject mover{h.Id("mover")}, grower{h.Id("grower")}, steady{h.Id("steady")},
-      lamp{h.Id("lamp2")};
+  const kakera::SceneObject mover{h.Id("mover")}, grower{h.Id("grower")}, steady{h.Id("steady")}, lamp{h.Id("lamp2")};
   h.Take();
   const kakera::Micros start = h.scene().now;
   e.FireTrigger(kakera::AnimatorHandle{mover}, "Go");
@@ -308,8 +306,8 @@ TEST(Easing, TweensEaseTheirLookButKeepTheirEventsAndEnds) {
 TEST(Easing, AnUnknownEaseIsNamedWithItsObject) {
   kakera::ComponentRegistry none;
   try {
-    kakera::ParseSceneData(R"({"scene": "S", "objects": [{"name": "lid", "clip": {"fade": [0, 1], "ease": "bounce"}}]})",
-                           "S.json", none);
+    kakera::ParseSceneData(
+        R"({"scene": "S", "objects": [{"name": "lid", "clip": {"fade": [0, 1], "ease": "bounce"}}]})", "S.json", none);
     ADD_FAILURE() << "loaded";
   } catch (const kakera::DataError& e) {
     ASSERT_EQ(e.problems().size(), 1u);

@@ -16,7 +16,11 @@ struct EaseRow {
 inline constexpr EaseRow kEases[] = {
     {"linear", Ease::Linear, [](double k) { return k; }},
     // Cubic: quick to arrive, soft to settle, so a thing that appears is seen at once.
-    {"out", Ease::Out, [](double k) { const double u = 1 - k; return 1 - u * u * u; }},
+    {"out", Ease::Out,
+     [](double k) {
+       const double u = 1 - k;
+       return 1 - u * u * u;
+     }},
     // Cubic both ways: a move starts and stops without a jolt.
     {"inOut", Ease::InOut,
      [](double k) {
