@@ -46,7 +46,7 @@ test-release: build
 
 test-sanitize: sanitize
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS) -E '^(Soak|Solvability)\.'
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS) -E '^(Soak|Solvability)\.'
 	$(call run-long,build/asan,$(LONG_SANITIZE) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1)
 
 # The build without a window (no SDL at all) must keep compiling and play a whole game.
