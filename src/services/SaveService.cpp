@@ -15,8 +15,6 @@
 #include <map>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Files.h"
@@ -25,7 +23,6 @@
 namespace kakera {
 
 namespace fs = std::filesystem;
-using nlohmann::ordered_json;
 
 namespace {
 
