@@ -131,6 +131,16 @@ def run(s, t, lay, c):
         lk.update(marks)
         if name in lay.bare:
             lk.pop("emoji", None)
+        if name in t.art:
+            art, keep_emoji, _ = t.art[name]
+            if not keep_emoji:
+                lk.pop("emoji", None)
+            if art == "none":  # drawn by what lies under it (a location's backdrop)
+                for k in ("art", "color", "outline"):
+                    lk.pop(k, None)
+                lk["shape"] = "none"
+            else:
+                lk["art"] = art
         if frame.CLOSERS.intersection(calls):
             lk["closes"] = closed_view(name)
         if name == frame.ESC_MENU:
@@ -178,6 +188,9 @@ def run(s, t, lay, c):
         if name in frame.ON_SHOW:
             o["onShow"] = {"events": _events(frame.ON_SHOW[name])}
         objects.append(o)
+    drawn = {o["name"] for o in objects}
+    problems += ["%s: %s has art but is no object of the scene" % (w, n) for n, (_, _, w) in t.art.items()
+                 if n not in drawn]
     if problems:
         sys.exit("\n".join(problems))
     return objects, texts

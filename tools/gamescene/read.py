@@ -25,6 +25,8 @@ class Tables:
         self.clues = set()  # clues.tsv: in a lock close-up they go below the dials
         # bindings.tsv: component -> [(field, value)] in file order
         self.bindings = {}
+        # art-*.tsv: object -> (drawing under data/art/ or "none", keeps its emoji, where)
+        self.art = {}
 
 
 def parse_rect(cell, where):
@@ -46,6 +48,18 @@ def _layout_row(t, cells, where, problems):
         problems.append("%s: %s is laid out twice" % (where, name))
     t.layout[name] = (None if look == "-" else look, parse_rect(rect, where), None if text in ("", "-") else text,
                       where)
+
+
+def _art_row(t, cells, where, problems):
+    cells += ["-"] * (3 - len(cells))
+    name, art, emoji = [c.strip() for c in cells[:3]]
+    if name in t.art:
+        problems.append("%s: %s has art twice (also %s)" % (where, name, t.art[name][2]))
+    if art != "none" and not art.endswith(".svg"):
+        problems.append("%s: art of %s is %r, neither an .svg file nor none" % (where, name, art))
+    if emoji not in ("-", "keep"):
+        problems.append("%s: the emoji column of %s takes keep or -, not %r" % (where, name, emoji))
+    t.art[name] = (art, emoji == "keep", where)
 
 
 def _binding_row(t, cells, where):
@@ -106,6 +120,8 @@ def tables():
             where = "%s:%d" % (fn, n)
             if header[:2] == ["name", "look"]:
                 _layout_row(t, cells, where, problems)
+            elif header[:2] == ["name", "art"]:
+                _art_row(t, cells, where, problems)
             elif header[:2] == ["component", "field"]:
                 _binding_row(t, cells, where)
             elif header[:3] == ["name", "parent", "kind"]:
