@@ -1,0 +1,72 @@
+// A frame as a list of things to draw, in draw order, made in one pass over the visible scene.
+// No SDL here: the window, --screenshot and the tests all draw (or read) the same list.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/window/Layout.h"
+#include "engine/Scene.h"
+
+namespace kakera::window {
+
+enum class DrawKind { Fill, RoundFill, Outline, RoundOutline, Art, Emoji, Text };
+
+struct DrawItem {
+  DrawKind kind = DrawKind::Fill;
+  int id = -1;  // the object it comes from; -1 for none (highlight, effects)
+  Rect rect;    // output pixels, whole numbers (canvas units in FrameExtras::above)
+  Rect clip;    // output pixels it may draw into (canvas units in FrameExtras::above)
+  float alpha = 1;
+  std::uint32_t tint = 0xffffffu;     // RGB multiplied into art, emoji and colours: black for silhouettes
+  std::uint32_t color = 0xffffffffu;  // RGBA of fills, outlines and text, tint applied
+  float width = 0;                    // outlines: the line, in pixels (canvas units in `above`)
+  float scale = 1;                    // a tween's scale: art, emoji and text are drawn at rect / scale and stretched
+  float flash = 0;                    // 0..1: drawn brighter (added white) this frame
+  bool opaque = false;                // fills every pixel of its rect opaquely: copied without blending
+  std::string what;                   // text, emoji, or art file (under the scene's art folder)
+  TextBox text;                       // text: how it is set (pixels; canvas units in `above`)
+};
+
+// What effects change of one frame without touching the scene.
+struct ObjectOverride {
+  float dx = 0, dy = 0;  // canvas units, added after placement
+  float sx = 1, sy = 1;  // scale about the object's centre, x and y apart
+  float alpha = 1;       // multiplies
+  float flash = 0;       // 0..1: drawn brighter (additive white) this frame
+};
+struct FrameExtras {
+  std::unordered_map<int, ObjectOverride> overrides;  // by object id; applies to its subtree
+  // Drawn after everything (ripples, flying things, copies of objects that just hid). Their rect,
+  // clip, width and text box are in CANVAS UNITS; the pass turns them into pixels. A zero-sized
+  // clip means the whole canvas.
+  std::vector<DrawItem> above;
+};
+
+// Whether `file` drawn at w x h pixels covers all of them opaquely (the renderer rasterises it to
+// know). Unset: no art counts as opaque.
+using OpaqueArtFn = std::function<bool(const std::string& file, int w, int h)>;
+
+struct DrawList {
+  std::vector<DrawItem> items;
+  bool clear = true;  // something shows through the items (or the bars): clear to black first
+};
+
+// The visible scene at the letterbox `box`, with `extras` (may be null) applied. Parts of
+// rectangles under later opaque rectangles (fills, and art that rasterises opaque) are left out.
+DrawList BuildDrawList(const Scene& scene, const Letterbox& box, const FrameExtras* extras = nullptr,
+                       const OpaqueArtFn& opaqueArt = {});
+
+// The items of object `id` and its visible subtree as they are drawn now, in canvas units (as
+// FrameExtras::above wants them): a copy to keep showing after the object hides.
+std::vector<DrawItem> ObjectItems(const Scene& scene, int id);
+
+// The bright frames over every object a tap reaches (two fingers, or the H key).
+void AppendHighlight(const Scene& scene, const Letterbox& box, DrawList& list);
+
+// Pixels: edges snap to whole pixels so neighbours meet without seams.
+Rect ToPixels(const Letterbox& box, const Rect& r);
+
+}  // namespace kakera::window
