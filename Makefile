@@ -101,7 +101,8 @@ memcheck: build
 bench: build
 	python3 tools/perf/table.py --build build/release
 
-# docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save.
+# docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save,
+# and contact-<lang>.png: every location, close-up and ending of the two whole-game scripts.
 SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
 SHOT_LANGS := en ja
 # Close-ups with their clues, reached from a new game (English).
@@ -111,7 +112,13 @@ HINT_LANGS := ja zh-Hans zh-Hant
 SHOT_SIZE ?= 540x960
 # The game that draws them; another build's: make -o build screenshots SHOT_BIN=build/x/kakera
 SHOT_BIN ?= ./build/release/kakera
+# montage lays out the contact sheets
+SHOT_PACKAGES := imagemagick
 screenshots: build
+	@./scripts/install-deps.sh $(SHOT_PACKAGES)
+	@for lang in $(SHOT_LANGS); do \
+	  python3 tools/shots/contact_sheet.py --bin $(SHOT_BIN) --lang $$lang --out docs/screenshots/contact-$$lang.png; \
+	done
 	@set -e; tmp=$$(mktemp -d); trap 'rm -rf "$$tmp"' EXIT; \
 	for lang in $(SHOT_LANGS); do for view in $(SHOT_VIEWS); do \
 	  rm -rf "$$tmp/save"; \

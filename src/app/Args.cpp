@@ -19,6 +19,7 @@ std::string UsageText() {
          AdsModeNames("|", "|") +
          "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
          "       kakera --screenshot FILE.png [--script FILE] [--screenshot-size WxH] and the options above\n"
+         "       kakera --screenshot-views DIR --script FILE [--screenshot-size WxH]: each view as it first shows\n"
          "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
 }
 
@@ -56,6 +57,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (auto v = path()) o.script = *v;
     } else if (a == "--screenshot") {
       if (auto v = path()) o.screenshot = *v;
+    } else if (a == "--screenshot-views") {
+      if (auto v = path()) o.screenshotViews = *v;
     } else if (a == "--screenshot-size") {
       if (auto v = value()) {
         int w = 0, h = 0;
@@ -109,11 +112,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     }
   }
   if (r.error.empty() && o.headless && o.script.empty() && !o.help) fail("--headless needs --script FILE");
-  if (r.error.empty() && !o.headless && o.screenshot.empty() &&
+  if (r.error.empty() && !o.headless && !o.drawsScreenshots() &&
       (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
     fail("--script, --trace and --dump work only with --headless or --screenshot");
-  if (r.error.empty() && o.screenshot.empty() && std::find(args.begin(), args.end(), "--screenshot-size") != args.end())
+  if (r.error.empty() && !o.drawsScreenshots() &&
+      std::find(args.begin(), args.end(), "--screenshot-size") != args.end())
     fail("--screenshot-size works only with --screenshot");
+  if (r.error.empty() && !o.screenshot.empty() && !o.screenshotViews.empty())
+    fail("--screenshot and --screenshot-views draw different things: give one");
+  if (r.error.empty() && !o.screenshotViews.empty() && o.script.empty()) fail("--screenshot-views needs --script FILE");
   return r;
 }
 

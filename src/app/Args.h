@@ -24,6 +24,9 @@ struct RunOptions {
   std::string consent;
   std::string screenshot;  // play the script headless, then draw the last frame to this PNG
   int screenshotW = 1080, screenshotH = 1920;
+  // play the script headless and draw every view the first time it shows, one PNG each, here
+  std::string screenshotViews;
+  bool drawsScreenshots() const { return !screenshot.empty() || !screenshotViews.empty(); }
 };
 
 struct ParsedArgs {

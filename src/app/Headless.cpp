@@ -27,7 +27,7 @@ std::string MakeEngineOptions(const RunOptions& run, const std::filesystem::path
   out.systemLocale = run.systemLanguage ? *run.systemLanguage : LocaleTagFromEnvironment();
   out.adsMode = run.ads;
   out.consentMode = run.consent;
-  out.headless = run.headless || !run.screenshot.empty();
+  out.headless = run.headless || run.drawsScreenshots();
   out.dt = run.dt;
   return {};
 }
@@ -36,11 +36,12 @@ namespace {
 
 // The script on the started engine, then the dump and `finish`; the exit status.
 int Play(const RunOptions& run, Engine& engine, std::ostream& err, const std::function<int(Engine&)>& finish,
-         const std::vector<ScriptLine>& lines) {
+         const std::function<void(Engine&, const std::string&)>& eachLine, const std::vector<ScriptLine>& lines) {
   ScriptResult result;
   try {
     engine.Start(run.startScene);
     ScriptRunner runner(engine, run.strict);
+    if (eachLine) runner.AfterEachLine([&](const std::string& cmd) { eachLine(engine, cmd); });
     result = runner.Run(lines, run.script);
   } catch (const DataError& e) {
     for (const auto& p : e.problems()) err << p << '\n';
@@ -74,7 +75,8 @@ int Play(const RunOptions& run, Engine& engine, std::ostream& err, const std::fu
 }  // namespace
 
 int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
-                std::ostream& err, const std::function<int(Engine&)>& finish) {
+                std::ostream& err, const std::function<int(Engine&)>& finish,
+                const std::function<void(Engine&, const std::string&)>& eachLine) {
   std::vector<ScriptLine> lines;
   if (!run.script.empty()) {
     FileRead file = ReadFile(run.script, FileKind::Script);
@@ -102,7 +104,7 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
   if (run.verbose)
     engine.SetLogSink([&err](std::string_view level, std::string_view line) { err << level << ": " << line << '\n'; });
 
-  int status = Play(run, engine, err, finish, lines);
+  int status = Play(run, engine, err, finish, eachLine, lines);
   if (traceFile) {
     // A trace cut short (a full disk) is no trace: the run fails with it.
     engine.trace().Attach(nullptr);

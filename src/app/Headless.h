@@ -18,7 +18,10 @@ class Engine;
 // Plays a script (none: only the start of the scene). Exit status: 0 done, 1 a script line
 // failed, 2 bad command line or data. When the script went through, `finish` (if given) gets the
 // engine in its final state and its status is the result; --screenshot draws it this way.
+// `eachLine` (if given) sees the engine after every script line that went through, and the
+// line's command.
 int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
-                std::ostream& err, const std::function<int(Engine&)>& finish = {});
+                std::ostream& err, const std::function<int(Engine&)>& finish = {},
+                const std::function<void(Engine&, const std::string&)>& eachLine = {});
 
 }  // namespace kakera

@@ -96,6 +96,7 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::
     } catch (const std::exception& e) {
       return {ScriptResult::LineFailed, where + e.what()};
     }
+    if (afterLine_) afterLine_(line.cmd);
     if (engine_.quitting()) break;
   }
   return {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ class ScriptRunner {
  public:
   ScriptRunner(Engine& engine, bool strict) : engine_(engine), strict_(strict) {}
   ScriptResult Run(const std::vector<ScriptLine>& lines, const std::string& file);
+  // Called after every line that went through, with its command (the screenshot mode's views).
+  void AfterEachLine(std::function<void(const std::string& cmd)> f) { afterLine_ = std::move(f); }
 
   // Every command of the script language: how many words follow it, what the first one must be
   // (checked before anything runs) and what plays it. Each returns an error message, empty on
@@ -77,6 +80,7 @@ class ScriptRunner {
 
   Engine& engine_;
   bool strict_;
+  std::function<void(const std::string&)> afterLine_;
 };
 
 }  // namespace kakera

@@ -12,6 +12,7 @@
 #ifdef KAKERA_WINDOW
 #include "app/window/Offscreen.h"
 #include "app/window/TextLanguage.h"
+#include "app/window/ViewShots.h"
 #include "app/window/Window.h"
 #endif
 #include "engine/Engine.h"
@@ -55,9 +56,22 @@ int main(int argc, char** argv) {
     if (!saveLock) std::cerr << "kakera: " << why << "\n";
     return saveLock != nullptr;
   };
-  if ((!run.screenshot.empty() || run.headless) && !lockSaveFolder()) return 1;
+  if ((run.drawsScreenshots() || run.headless) && !lockSaveFolder()) return 1;
   ComponentRegistry registry;
   RegisterGameComponents(registry);
+  if (!run.screenshotViews.empty()) {
+#ifdef KAKERA_WINDOW
+    window::ViewShots shots(run.screenshotViews, run.screenshotW, run.screenshotH, std::cerr);
+    if (!shots.ok()) return 2;
+    int status = RunHeadless(
+        run, options, registry, std::cerr, [&shots](Engine&) { return shots.Finish(); },
+        [&shots](Engine& engine, const std::string& cmd) { shots.After(engine, cmd); });
+    return status;
+#else
+    std::cerr << "kakera: this build has no renderer for --screenshot-views\n";
+    return 1;
+#endif
+  }
   if (!run.screenshot.empty()) {
 #ifdef KAKERA_WINDOW
     return RunHeadless(run, options, registry, std::cerr, [&run](Engine& engine) {
