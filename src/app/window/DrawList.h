@@ -23,20 +23,16 @@ struct DrawItem {
   std::uint32_t tint = 0xffffffu;     // RGB multiplied into art, emoji and colours: black for silhouettes
   std::uint32_t color = 0xffffffffu;  // RGBA of fills, outlines and text, tint applied
   float width = 0;                    // outlines: the line, in pixels (canvas units in `above`)
-  float scale = 1;                    // a tween's scale: art, emoji and text are drawn at rect / scale and stretched
-  float flash = 0;                    // 0..1: drawn brighter (added white) this frame
-  bool opaque = false;                // fills every pixel of its rect opaquely: copied without blending
-  std::string what;                   // text, emoji, or art file (under the scene's art folder)
-  TextBox text;                       // text: how it is set (pixels; canvas units in `above`)
+  // The stretch of a tween or an effect: art, emoji and text are drawn at rect / (sx, sy) pixels
+  // and stretched to rect, so a running tween does not rasterise anew every frame.
+  float sx = 1, sy = 1;
+  float flash = 0;      // 0..1: drawn brighter (added white) this frame
+  bool opaque = false;  // fills every pixel of its rect opaquely: copied without blending
+  std::string what;     // text, emoji, or art file (under the scene's art folder)
+  TextBox text;         // text: how it is set (pixels; canvas units in `above`)
 };
 
-// What effects change of one frame without touching the scene.
-struct ObjectOverride {
-  float dx = 0, dy = 0;  // canvas units, added after placement
-  float sx = 1, sy = 1;  // scale about the object's centre, x and y apart
-  float alpha = 1;       // multiplies
-  float flash = 0;       // 0..1: drawn brighter (additive white) this frame
-};
+// What effects change of one frame without touching the scene: ObjectOverride (Layout.h) by object.
 struct FrameExtras {
   std::unordered_map<int, ObjectOverride> overrides;  // by object id; applies to its subtree
   // Drawn after everything (ripples, flying things, copies of objects that just hid). Their rect,
@@ -45,9 +41,10 @@ struct FrameExtras {
   std::vector<DrawItem> above;
 };
 
-// Whether `file` drawn at w x h pixels covers all of them opaquely (the renderer rasterises it to
-// know). Unset: no art counts as opaque.
-using OpaqueArtFn = std::function<bool(const std::string& file, int w, int h)>;
+// How `file` drawn at w x h pixels shows (the renderer rasterises it to know): not at all (the
+// fill shows instead), with see-through parts, or covering every pixel. Unset: see-through.
+enum class ArtShows { Nothing, SeeThrough, Opaque };
+using ArtProbe = std::function<ArtShows(const std::string& file, int w, int h)>;
 
 struct DrawList {
   std::vector<DrawItem> items;
@@ -57,7 +54,7 @@ struct DrawList {
 // The visible scene at the letterbox `box`, with `extras` (may be null) applied. Parts of
 // rectangles under later opaque rectangles (fills, and art that rasterises opaque) are left out.
 DrawList BuildDrawList(const Scene& scene, const Letterbox& box, const FrameExtras* extras = nullptr,
-                       const OpaqueArtFn& opaqueArt = {});
+                       const ArtProbe& art = {});
 
 // The items of object `id` and its visible subtree as they are drawn now, in canvas units (as
 // FrameExtras::above wants them): a copy to keep showing after the object hides.

@@ -25,9 +25,10 @@ std::optional<std::pair<float, float>> ToCanvas(const Letterbox& box, float px, 
 
 namespace {
 
-// A parent's frame: a point p in its space lands at origin + scale * p.
+// A parent's frame: a point p in its space lands at origin + (sx, sy) * p. The tweens' scale is
+// uniform; an effect's may stretch one axis.
 struct Frame {
-  float ox = 0, oy = 0, scale = 1, alpha = 1;
+  float ox = 0, oy = 0, scale = 1, sx = 1, sy = 1, alpha = 1, flash = 0;
   Rect clip{0, 0, kCanvasWidth, kCanvasHeight};
 };
 
@@ -37,26 +38,42 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
 }
 
-void Place(const Scene& scene, int id, const Frame& parent, std::vector<Placed>& out) {
+void Place(const Scene& scene, int id, const Frame& parent, const Overrides* overrides, std::vector<Placed>& out) {
   const Node& n = scene.nodes[id];
   if (!n.activeSelf) return;  // a hidden object hides its whole subtree
-  float s = parent.scale * n.visual.scale;
+  Frame own = parent;
+  own.scale = parent.scale * n.visual.scale;
+  own.alpha = parent.alpha * n.visual.alpha;
+  float dx = 0, dy = 0;
+  if (overrides)
+    if (auto it = overrides->find(id); it != overrides->end()) {
+      const ObjectOverride& o = it->second;
+      own.sx *= o.sx;
+      own.sy *= o.sy;
+      own.alpha *= o.alpha;
+      own.flash = std::max(own.flash, o.flash);
+      dx = o.dx;
+      dy = o.dy;
+    }
   // The own scale works about the object's centre.
-  float cx = parent.ox + parent.scale * (n.rect.x + n.visual.dx + n.rect.w / 2);
-  float cy = parent.oy + parent.scale * (n.rect.y + n.visual.dy + n.rect.h / 2);
-  Frame own{cx - s * n.rect.w / 2, cy - s * n.rect.h / 2, s, parent.alpha * n.visual.alpha, parent.clip};
-  Rect placed{own.ox, own.oy, s * n.rect.w, s * n.rect.h};
-  out.push_back(Placed{id, placed, own.alpha, s, parent.clip});
+  const float kx = parent.scale * parent.sx, ky = parent.scale * parent.sy;
+  const float cx = parent.ox + kx * (n.rect.x + n.visual.dx + n.rect.w / 2) + dx;
+  const float cy = parent.oy + ky * (n.rect.y + n.visual.dy + n.rect.h / 2) + dy;
+  const float w = own.scale * own.sx * n.rect.w, h = own.scale * own.sy * n.rect.h;
+  own.ox = cx - w / 2;
+  own.oy = cy - h / 2;
+  Rect placed{own.ox, own.oy, w, h};
+  out.push_back(Placed{id, placed, own.alpha, own.scale, own.sx, own.sy, own.flash, parent.clip});
   if (n.def->look.clip) own.clip = Intersect(parent.clip, placed);  // its subtree draws inside it
-  for (int child : n.children) Place(scene, child, own, out);
+  for (int child : n.children) Place(scene, child, own, overrides, out);
 }
 
 }  // namespace
 
-std::vector<Placed> PlaceVisible(const Scene& scene) {
+std::vector<Placed> PlaceVisible(const Scene& scene, const Overrides* overrides) {
   std::vector<Placed> out;
   out.reserve(scene.nodes.size());
-  for (int root : scene.roots) Place(scene, root, Frame{}, out);
+  for (int root : scene.roots) Place(scene, root, Frame{}, overrides, out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,17 +20,29 @@ Letterbox FitCanvas(float outW, float outH);
 // Output pixels -> canvas units; nothing for a point in the bars.
 std::optional<std::pair<float, float>> ToCanvas(const Letterbox& box, float px, float py);
 
+// What an effect changes of one object for one frame (FrameExtras in DrawList.h).
+struct ObjectOverride {
+  float dx = 0, dy = 0;  // canvas units, added after placement
+  float sx = 1, sy = 1;  // scale about the object's centre, x and y apart
+  float alpha = 1;       // multiplies
+  float flash = 0;       // 0..1: drawn brighter (additive white) this frame
+};
+using Overrides = std::unordered_map<int, ObjectOverride>;
+
 // A visible object as drawn: canvas rect after the cosmetic offsets and scales of it and its
 // ancestors, and the alpha multiplied down the tree.
 struct Placed {
   int id = -1;
   Rect rect;
   float alpha = 1;
-  float scale = 1;
+  float scale = 1;       // the tweens' (uniform)
+  float sx = 1, sy = 1;  // the effects' (per axis)
+  float flash = 0;
   Rect clip{0, 0, kCanvasWidth, kCanvasHeight};  // where it may draw (an ancestor marked "clip")
 };
-// Visible objects in draw order (roots in order, a parent before its children).
-std::vector<Placed> PlaceVisible(const Scene& scene);
+// Visible objects in draw order (roots in order, a parent before its children), with the
+// effects' overrides (may be null) applied to each object's subtree.
+std::vector<Placed> PlaceVisible(const Scene& scene, const Overrides* overrides = nullptr);
 
 // Visible objects with a button that a tap reaches somewhere inside them, by the engine's own
 // hit test (a cover above takes the taps under it), in draw order.

@@ -17,25 +17,43 @@ constexpr std::uint32_t kNoticeLine = 0xf0c040ffu;
 constexpr float kNoticeLineWidth = 4;
 }  // namespace
 
+namespace {
+DrawItem Item(DrawKind kind, const Rect& rect, std::uint32_t rgba, float width = 0) {
+  DrawItem d;
+  d.kind = kind;
+  d.rect = rect;
+  d.clip = rect;
+  d.color = rgba;
+  d.width = width;
+  return d;
+}
+}  // namespace
+
 void Renderer::DrawHover(const Scene& scene, int id) {
   if (id < 0 || id >= static_cast<int>(scene.nodes.size()) || !scene.Visible(id)) return;
   // The authored rect: where the hit test that chose it looks.
-  const SDL_FRect r = ToPixels(scene.WorldRect(id));
+  const Rect r = ToPixels(box_, scene.WorldRect(id));
   const bool round = scene.nodes[id].def->look.shape == "round";
-  Fill(r, kHoverFill, 1, round);
-  Outline(r, kHoverLine, 1, round, kHoverWidth * box_.scale);
+  DrawList list;
+  list.items.push_back(Item(round ? DrawKind::RoundFill : DrawKind::Fill, r, kHoverFill));
+  list.items.push_back(
+      Item(round ? DrawKind::RoundOutline : DrawKind::Outline, r, kHoverLine, kHoverWidth * box_.scale));
+  Execute(list);
 }
 
 void Renderer::DrawNotice(const std::string& text) {
   if (text.empty()) return;
-  const SDL_FRect band = ToPixels(kNoticeBand);
-  Fill(band, kNoticeFill, 1, true);
-  Outline(band, kNoticeLine, 1, true, kNoticeLineWidth * box_.scale);
-  TextBox box;
-  box.px = std::max(1, static_cast<int>(std::lround(kNoticeTextSize * box_.scale)));
-  box.wrap = std::max(1, static_cast<int>(band.w * 0.9f));
-  box.maxH = band.h * 0.86f;
-  DrawText(text, box, 0xffffffffu, band, 1, 1);
+  const Rect band = ToPixels(box_, kNoticeBand);
+  DrawList list;
+  list.items.push_back(Item(DrawKind::RoundFill, band, kNoticeFill));
+  list.items.push_back(Item(DrawKind::RoundOutline, band, kNoticeLine, kNoticeLineWidth * box_.scale));
+  DrawItem words = Item(DrawKind::Text, band, 0xffffffffu);
+  words.what = text;
+  words.text.px = std::max(1, static_cast<int>(std::lround(kNoticeTextSize * box_.scale)));
+  words.text.wrap = std::max(1, static_cast<int>(band.w * 0.9f));
+  words.text.maxH = band.h * 0.86f;
+  list.items.push_back(words);
+  Execute(list);
 }
 
 }  // namespace kakera::window

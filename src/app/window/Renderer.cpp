@@ -7,68 +7,42 @@ namespace kakera::window {
 
 namespace {
 
-constexpr std::size_t kMaxCached = 512;  // labels that keep changing must not grow it forever
-constexpr float kOutlineWidth = 4;       // canvas units
-constexpr std::uint32_t kHighlightFill = 0xffe03c40u;
-constexpr std::uint32_t kHighlightLine = 0xffe03cffu;
-constexpr float kHighlightWidth = 8;
+constexpr std::size_t kMaxCached = 512;   // labels that keep changing must not grow it forever
+constexpr std::size_t kMaxCorners = 256;  // nor a window dragged through many sizes
 
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xffu); }
 
-Uint8 Alpha(std::uint32_t rgba, float alpha) {
-  return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(Channel(rgba, 0))));
+Uint8 Unit(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// The item's colour with its alpha, a flash mixing it towards white.
+SDL_Color ColourOf(const DrawItem& d) {
+  auto mix = [&](int shift) {
+    float c = Channel(d.color, shift);
+    return static_cast<Uint8>(std::lround(c + (255 - c) * std::clamp(d.flash, 0.0f, 1.0f)));
+  };
+  return SDL_Color{mix(24), mix(16), mix(8), Unit(d.alpha * Channel(d.color, 0) / 255.0f)};
 }
 
-// Black with the same alpha: how a silhouette shows its colours.
-std::uint32_t Black(std::uint32_t rgba) { return rgba & 0xffu; }
-
-// How far row `row` (0 at the top) of a rounded rectangle h rows high starts inside its edge.
-float RowInset(float h, float radius, int row) {
-  float centre = static_cast<float>(row) + 0.5f;
-  float d = std::min(centre, h - centre);  // to the nearer of top and bottom
-  if (d >= radius) return 0;
-  float dy = radius - d;
-  return std::round(radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy)));
-}
-
-// Rows of a rounded rectangle, or of the band between it and one inset by t, as rectangles that
-// never overlap (a translucent colour blends once); equal rows merge into one rectangle. The
-// software renderer fills rectangles at memory speed but triangles a pixel at a time.
-void RoundedSpans(const SDL_FRect& r, float radius, float t, std::vector<SDL_FRect>& out) {
-  out.clear();
-  const int rows = static_cast<int>(std::lround(r.h));
-  const int band = static_cast<int>(std::lround(t));  // 0: filled
-  const float innerH = r.h - 2 * t, innerRadius = std::max(0.0f, radius - t);
-  std::size_t lastStart = 0;
-  float last[4] = {-1, -1, -1, -1};
-  for (int row = 0; row < rows; ++row) {
-    const float outer = RowInset(r.h, radius, row);
-    float spans[4] = {outer, r.w - outer, -1, -1};  // [from, to) pairs
-    if (band > 0 && row >= band && row < rows - band) {
-      float inner = t + RowInset(innerH, innerRadius, row - band);
-      spans[1] = inner;
-      spans[2] = r.w - inner;
-      spans[3] = r.w - outer;
-    }
-    if (std::equal(spans, spans + 4, last)) {
-      for (std::size_t i = lastStart; i < out.size(); ++i) out[i].h += 1;
-      continue;
-    }
-    std::copy(spans, spans + 4, last);
-    lastStart = out.size();
-    for (int k = 0; k < 4 && spans[k] >= 0; k += 2)
-      if (spans[k + 1] > spans[k])
-        out.push_back(SDL_FRect{r.x + spans[k], r.y + static_cast<float>(row), spans[k + 1] - spans[k], 1});
-  }
-}
+SDL_FRect F(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
 
 float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
+
+// How much of the pixel whose centre is (x, y) lies inside a rounded box from (0, 0) to (w, h)
+// with corner radius r: its signed distance, half a pixel either side of the edge blending.
+float Coverage(float x, float y, float w, float h, float r) {
+  const float qx = std::abs(x - w / 2) - (w / 2 - r), qy = std::abs(y - h / 2) - (h / 2 - r);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 }  // namespace
 
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
+  for (auto& [key, tex] : corners_) SDL_DestroyTexture(tex);
+  corners_.clear();
   art_.Drop();
 }
 
@@ -117,195 +91,144 @@ void Renderer::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
   SDL_RenderFillRectsF(sdl_, rects, count);
 }
 
-// Edges snap to whole pixels, so neighbours meet without seams or gaps at the canvas border.
-SDL_FRect Renderer::ToPixels(const Rect& r) const {
-  float x0 = std::round(box_.x + r.x * box_.scale), y0 = std::round(box_.y + r.y * box_.scale);
-  float x1 = std::round(box_.x + (r.x + r.w) * box_.scale), y1 = std::round(box_.y + (r.y + r.h) * box_.scale);
-  return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-}
-
-void Renderer::Draw(const Scene& scene, bool highlightTappable) {
+void Renderer::Draw(const Scene& scene, bool highlightTappable, const FrameExtras* extras) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   Letterbox box = FitCanvas(static_cast<float>(outW), static_cast<float>(outH));
   if (box.scale != box_.scale) DropCache();  // text is rendered at the pixel size it shows at
   box_ = box;
   artDir_ = scene.data ? ArtFolderFor(scene.data->source) : std::filesystem::path();
+  list_ =
+      BuildDrawList(scene, box, extras, [this](const std::string& file, int w, int h) { return Probe(file, w, h); });
+  if (highlightTappable) AppendHighlight(scene, box, list_);
 
   direct_ = directTarget_ ? directTarget_() : nullptr;
   if (direct_ && (direct_->format->BytesPerPixel != 4 || direct_->w != outW || direct_->h != outH)) direct_ = nullptr;
-  clipPx_ = SDL_Rect{0, 0, outW, outH};
-  std::vector<Placed> placed = PlaceVisible(scene);
-  const bool coversAll = HideCovered(scene, placed);
-  if (!coversAll || box.x >= 0.5f || box.y >= 0.5f) {
+  if (list_.clear) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);  // also paints the bars
   }
-  Rect current{-1, -1, -1, -1};
+  Execute(list_);
+}
+
+ArtShows Renderer::Probe(const std::string& file, int w, int h) {
+  const ArtCache::Art* art = art_.Get(artDir_ / file, w, h);
+  return !art ? ArtShows::Nothing : art->opaque ? ArtShows::Opaque : ArtShows::SeeThrough;
+}
+
+void Renderer::Execute(const DrawList& list) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   const SDL_Rect full{0, 0, outW, outH};
-  for (std::size_t i = 0; i < placed.size(); ++i) {
-    const Placed& p = placed[i];
-    if (p.id < 0) continue;
-    const Rect& c = p.clip;
-    if (c.x != current.x || c.y != current.y || c.w != current.w || c.h != current.h) {
-      SDL_FRect px = ToPixels(c);
-      SDL_Rect clip{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w + 0.5f),
-                    static_cast<int>(px.h + 0.5f)};
+  SDL_Rect current{-1, -1, -1, -1};
+  for (const DrawItem& d : list.items) {
+    SDL_Rect clip{static_cast<int>(d.clip.x), static_cast<int>(d.clip.y), static_cast<int>(d.clip.w),
+                  static_cast<int>(d.clip.h)};
+    if (!SDL_IntersectRect(&clip, &full, &clip)) continue;
+    if (!SDL_RectEquals(&clip, &current)) {
       SDL_RenderSetClipRect(sdl_, &clip);
-      SDL_IntersectRect(&clip, &full, &clipPx_);
-      current = c;
+      clipPx_ = current = clip;
     }
-    DrawNode(scene.nodes[p.id], p, pieceRange_[i]);
+    Run(d);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   clipPx_ = full;
-  if (highlightTappable) Highlight(scene);
 }
 
-namespace {
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
-  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
-}
-
-}  // namespace
-
-// a minus b: up to four rectangles that do not overlap.
-void Subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
-  Rect o = Intersect(a, b);
-  if (o.w <= 0 || o.h <= 0) {
-    out.push_back(a);
-    return;
-  }
-  if (o.y > a.y) out.push_back(Rect{a.x, a.y, a.w, o.y - a.y});
-  if (o.y + o.h < a.y + a.h) out.push_back(Rect{a.x, o.y + o.h, a.w, a.y + a.h - o.y - o.h});
-  if (o.x > a.x) out.push_back(Rect{a.x, o.y, o.x - a.x, o.h});
-  if (o.x + o.w < a.x + a.w) out.push_back(Rect{o.x + o.w, o.y, a.x + a.w - o.x - o.w, o.h});
-}
-
-// Overdraw is most of a software frame's cost, and rooms stack panels on backdrops. Walking from
-// the top down, every object's rectangle loses what later opaque rectangles cover: an object left
-// with nothing never shows (id -1), one left with a few pieces fills only those. Faded-out
-// objects and those outside their clip (the other rooms of the panel) go too. Returns whether
-// opaque rectangles cover the whole canvas, so clearing it first is wasted.
-bool Renderer::HideCovered(const Scene& scene, std::vector<Placed>& placed) {
-  constexpr std::size_t kMaxPieces = 200;  // past this, filling the whole rectangle is cheaper
-  covers_.clear();
-  pieces_.clear();
-  pieceRange_.assign(placed.size(), {0, 0});
-  const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
-  std::vector<Rect> cur, next;
-  for (std::size_t i = placed.size(); i-- > 0;) {
-    Placed& p = placed[i];
-    Rect shown = Intersect(Intersect(p.rect, p.clip), canvas);
-    if (p.alpha <= 0 || shown.w <= 0 || shown.h <= 0) {
-      p.id = -1;
-      continue;
+void Renderer::Run(const DrawItem& d) {
+  const SDL_FRect r = F(d.rect);
+  if (r.w <= 0 || r.h <= 0) return;
+  switch (d.kind) {
+    case DrawKind::Fill: {
+      SDL_Color c = ColourOf(d);
+      if (c.a > 0) FillRects(&r, 1, c);
+      return;
     }
-    cur.assign(1, shown);
-    for (const Rect& c : covers_) {
-      next.clear();
-      for (const Rect& piece : cur) Subtract(piece, c, next);
-      cur.swap(next);
-      if (cur.empty() || cur.size() > kMaxPieces) break;
+    case DrawKind::RoundFill: return RoundShape(r, ColourOf(d), 0);
+    case DrawKind::Outline: {
+      const SDL_Color c = ColourOf(d);
+      const float t = std::min({std::max(1.0f, std::round(d.width)), r.w / 2, r.h / 2});
+      if (c.a == 0) return;
+      const SDL_FRect sides[4] = {{r.x, r.y, r.w, t},
+                                  {r.x, r.y + r.h - t, r.w, t},
+                                  {r.x, r.y + t, t, r.h - 2 * t},
+                                  {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
+      return FillRects(sides, 4, c);
     }
-    if (cur.empty()) {
-      p.id = -1;
-      continue;
-    }
-    if (cur.size() <= kMaxPieces) {
-      pieceRange_[i] = {pieces_.size(), pieces_.size() + cur.size()};
-      pieces_.insert(pieces_.end(), cur.begin(), cur.end());
-    } else {
-      pieceRange_[i] = {pieces_.size(), pieces_.size() + 1};
-      pieces_.push_back(shown);
-    }
-    const Look& look = scene.nodes[p.id].def->look;
-    // Art has see-through edges, so it covers nothing even over an opaque fill.
-    if (look.color && (*look.color & 0xffu) == 0xffu && (look.shape.empty() || look.shape == "rect") &&
-        look.art.empty() && p.alpha >= 1)
-      covers_.push_back(shown);
-  }
-  // Covered entirely when no piece of the canvas survives the covers.
-  cur.assign(1, canvas);
-  for (const Rect& c : covers_) {
-    next.clear();
-    for (const Rect& piece : cur) Subtract(piece, c, next);
-    cur.swap(next);
-    if (cur.empty() || cur.size() > kMaxPieces) break;
-  }
-  return cur.empty();
-}
-
-void Renderer::Highlight(const Scene& scene) {
-  // Where the hit test looks: the authored rects, not where a tween has moved the drawing.
-  for (int id : TappableObjects(scene)) {
-    SDL_FRect r = ToPixels(scene.WorldRect(id));
-    bool round = scene.nodes[id].def->look.shape == "round";
-    Fill(r, kHighlightFill, 1, round);
-    Outline(r, kHighlightLine, 1, round, kHighlightWidth * box_.scale);
+    case DrawKind::RoundOutline: return RoundShape(r, ColourOf(d), std::max(1.0f, std::round(d.width)));
+    case DrawKind::Art: return DrawArt(d);
+    case DrawKind::Emoji: return DrawEmoji(d);
+    case DrawKind::Text: return DrawText(d);
   }
 }
 
-void Renderer::DrawNode(const Node& node, const Placed& p, std::pair<std::size_t, std::size_t> pieces) {
-  const Look& look = node.def->look;
-  const bool black = look.silhouette;
-  SDL_FRect area = ToPixels(p.rect);
-  const bool round = look.shape == "round";
-  const bool drawn = !look.art.empty() && DrawArt(look.art, area, p.scale, p.alpha, black);
-  if (look.color && look.shape != "none" && !drawn) {
-    std::uint32_t rgba = black ? Black(*look.color) : *look.color;
-    if (round) {
-      Fill(area, rgba, p.alpha, true);
-    } else {  // only the parts no later opaque rectangle covers
-      for (std::size_t k = pieces.first; k < pieces.second; ++k) Fill(ToPixels(pieces_[k]), rgba, p.alpha, false);
+// The four corners of a rounded box (or of its outline `width` thick; 0: filled) `size` pixels
+// square each, in one texture twice that: white, its alpha the share of each pixel inside. Made
+// once per pixel size, so round shapes have smooth edges on the software renderer too.
+SDL_Texture* Renderer::CornerMask(int size, float radius, float width) {
+  const std::uint64_t key = static_cast<std::uint64_t>(size) << 40 |
+                            static_cast<std::uint64_t>(std::lround(radius * 16)) << 20 |
+                            static_cast<std::uint64_t>(std::lround(width * 16));
+  if (auto it = corners_.find(key); it != corners_.end()) return it->second;
+  if (corners_.size() >= kMaxCorners) {
+    for (auto& [k, tex] : corners_) SDL_DestroyTexture(tex);
+    corners_.clear();
+  }
+  const int n = 2 * size;
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    const float fn = static_cast<float>(n), inner = std::max(0.0f, radius - width);
+    for (int y = 0; y < n; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
+      for (int x = 0; x < n; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        float a = Coverage(px, py, fn, fn, radius);
+        if (width > 0) a -= Coverage(px - width, py - width, fn - 2 * width, fn - 2 * width, inner);
+        row[x] = static_cast<std::uint32_t>(Unit(a)) << 24 | 0x00ffffffu;
+      }
     }
+    tex = SDL_CreateTextureFromSurface(sdl_, s);
+    SDL_FreeSurface(s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   }
-
-  Content content = ContentOf(node);
-  if (content.swatch) Fill(area, black ? Black(*content.swatch) : *content.swatch, p.alpha, true);
-  const bool both = !content.emoji.empty() && !content.text.empty();
-  if (!content.emoji.empty()) {
-    SDL_FRect emojiArea = area;
-    if (both) emojiArea.h = area.h * EmojiShare(node.rect.h);
-    DrawEmoji(content.emoji, emojiArea, p.scale, p.alpha, black);
-  }
-  if (!content.text.empty()) {
-    SDL_FRect textArea = area;
-    if (both) {
-      textArea.y += area.h * EmojiShare(node.rect.h);
-      textArea.h -= area.h * EmojiShare(node.rect.h);
-    }
-    std::uint32_t rgba = look.textColor.value_or(0xffffffffu);
-    DrawText(content.text, TextBoxFor(node, both, box_.scale), black ? Black(rgba) : rgba, textArea, p.scale, p.alpha);
-  }
-  if (look.outline)
-    Outline(area, black ? Black(*look.outline) : *look.outline, p.alpha, round, kOutlineWidth * box_.scale * p.scale);
+  return corners_[key] = tex;
 }
 
-void Renderer::Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round) {
-  SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
-  if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
-  if (!round) return FillRects(&r, 1, c);
-  RoundedSpans(r, CornerRadius(r), 0, spans_);
-  FillRects(spans_.data(), static_cast<int>(spans_.size()), c);
-}
-
-void Renderer::Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width) {
-  SDL_Color c{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), Alpha(rgba, alpha)};
-  const float t = std::min({std::max(1.0f, std::round(width)), r.w / 2, r.h / 2});
-  if (c.a == 0 || t <= 0) return;
-  if (!round) {
-    const SDL_FRect sides[4] = {{r.x, r.y, r.w, t},
-                                {r.x, r.y + r.h - t, r.w, t},
-                                {r.x, r.y + t, t, r.h - 2 * t},
-                                {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
-    return FillRects(sides, 4, c);
+// A rounded box or its outline: the straight parts are plain fills (fast), the corners copies of
+// their coverage mask tinted by the colour. The parts never overlap, so a translucent colour
+// blends once.
+void Renderer::RoundShape(const SDL_FRect& r, SDL_Color c, float width) {
+  if (c.a == 0) return;
+  const float radius = CornerRadius(r);
+  const float t = std::min({width, std::floor(r.w / 2), std::floor(r.h / 2)});
+  const int size =
+      static_cast<int>(std::min({std::ceil(std::max(radius, t)), std::floor(r.w / 2), std::floor(r.h / 2)}));
+  const float k = static_cast<float>(size);
+  SDL_Texture* mask = size > 0 ? CornerMask(size, radius, width > 0 ? t : 0) : nullptr;
+  if (!mask) {  // too small to round
+    if (width <= 0) return FillRects(&r, 1, c);
   }
-  RoundedSpans(r, CornerRadius(r), t, spans_);
-  FillRects(spans_.data(), static_cast<int>(spans_.size()), c);
+  if (width <= 0) {
+    const SDL_FRect parts[3] = {
+        {r.x + k, r.y, r.w - 2 * k, k}, {r.x, r.y + k, r.w, r.h - 2 * k}, {r.x + k, r.y + r.h - k, r.w - 2 * k, k}};
+    FillRects(parts, 3, c);
+  } else {
+    const SDL_FRect parts[4] = {{r.x + k, r.y, r.w - 2 * k, t},
+                                {r.x + k, r.y + r.h - t, r.w - 2 * k, t},
+                                {r.x, r.y + k, t, r.h - 2 * k},
+                                {r.x + r.w - t, r.y + k, t, r.h - 2 * k}};
+    FillRects(parts, 4, c);
+  }
+  if (!mask) return;
+  SDL_SetTextureColorMod(mask, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(mask, c.a);
+  const int s = size;
+  const SDL_Rect src[4] = {{0, 0, s, s}, {s, 0, s, s}, {0, s, s, s}, {s, s, s, s}};
+  const SDL_FRect dst[4] = {
+      {r.x, r.y, k, k}, {r.x + r.w - k, r.y, k, k}, {r.x, r.y + r.h - k, k, k}, {r.x + r.w - k, r.y + r.h - k, k, k}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(sdl_, mask, &src[i], &dst[i]);
 }
 
 const Renderer::Texture* Renderer::Cached(const std::string& key, const std::function<SDL_Surface*()>& make) {
@@ -328,41 +251,55 @@ const Renderer::Texture* Renderer::Cached(const std::string& key, const std::fun
 }
 
 // Rasterised at the size it shows at without a tween's scale, which stretches that copy while it runs.
-bool Renderer::DrawArt(const std::string& file, const SDL_FRect& area, float scale, float alpha, bool black) {
-  const int w = static_cast<int>(std::lround(area.w / scale)), h = static_cast<int>(std::lround(area.h / scale));
-  SDL_Texture* tex = art_.Get(artDir_ / file, w, h);
-  if (!tex) return false;
-  Blit(Texture{tex, w, h}, area, alpha, black);
-  return true;
+void Renderer::DrawArt(const DrawItem& d) {
+  const int w = static_cast<int>(std::lround(d.rect.w / d.sx)), h = static_cast<int>(std::lround(d.rect.h / d.sy));
+  const std::filesystem::path file = artDir_ / d.what;
+  const ArtCache::Art* art = art_.Get(file, w, h);
+  if (!art) return;
+  const SDL_FRect dst = F(d.rect);
+  Blit(art->tex, dst, d, art->opaque);
+  if (d.flash > 0)
+    if (SDL_Texture* white = art_.White(file, w, h)) {
+      SDL_SetTextureAlphaMod(white, Unit(d.alpha * d.flash));
+      SDL_RenderCopyF(sdl_, white, nullptr, &dst);
+    }
 }
 
-void Renderer::Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black) {
-  SDL_SetTextureAlphaMod(t.tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
-  Uint8 tint = black ? 0 : 255;
-  SDL_SetTextureColorMod(t.tex, tint, tint, tint);
-  SDL_RenderCopyF(sdl_, t.tex, nullptr, &dst);
+// Opaque pictures at full alpha are copied; the rest blend. The tint multiplies the colours.
+void Renderer::Blit(SDL_Texture* tex, const SDL_FRect& dst, const DrawItem& d, bool opaque) {
+  const Uint8 alpha = Unit(d.alpha);
+  SDL_SetTextureBlendMode(tex, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetTextureColorMod(tex, Channel(d.tint, 16), Channel(d.tint, 8), Channel(d.tint, 0));
+  SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
 }
 
-void Renderer::DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area,
-                        float scale, float alpha) {
-  const SDL_Color color{Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8), 255};
+void Renderer::DrawText(const DrawItem& d) {
+  const TextBox& box = d.text;
+  const SDL_Color c = ColourOf(d);
+  const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
   std::string key = std::to_string(box.px) + ":" + std::to_string(box.minPx);
-  for (unsigned part :
-       {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgba >> 8)})
+  for (unsigned part : {static_cast<unsigned>(box.wrap), static_cast<unsigned>(box.maxH), static_cast<unsigned>(rgb)})
     key.append(":").append(std::to_string(part));
-  key.append(":t:").append(text);
-  const Texture* t = Cached(key, [&] { return fonts_.RenderFitted(text, box, color); });
+  key.append(":t:").append(d.what);
+  const Texture* t = Cached(key, [&] { return fonts_.RenderFitted(d.what, box, SDL_Color{c.r, c.g, c.b, 255}); });
   if (!t) return;
-  float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
+  const SDL_FRect& area = F(d.rect);
+  float w = static_cast<float>(t->w) * d.sx, h = static_cast<float>(t->h) * d.sy;
   float y = box.top ? area.y + std::min(area.h * 0.04f, (area.h - h) / 2) : area.y + (area.h - h) / 2;
-  Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, y, w, h}, alpha * Alpha(rgba, 1) / 255.0f, false);
+  DrawItem shown = d;
+  shown.alpha = c.a / 255.0f;  // the colour's alpha and the item's
+  shown.tint = 0xffffffu;      // in the colour already
+  Blit(t->tex, SDL_FRect{area.x + (area.w - w) / 2, y, w, h}, shown, false);
 }
 
-void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float scale, float alpha, bool black) {
+void Renderer::DrawEmoji(const DrawItem& d) {
+  const std::string& emoji = d.what;
+  const SDL_FRect area = F(d.rect);
   // Scaled once from the font's one bitmap size to the size it shows at, so a frame copies
   // pixels instead of filtering them. A tween's scale stretches that copy while it runs.
-  const int boxW = std::max(1, static_cast<int>(std::lround(area.w / scale)));
-  const int boxH = std::max(1, static_cast<int>(std::lround(area.h / scale)));
+  const int boxW = std::max(1, static_cast<int>(std::lround(area.w / d.sx)));
+  const int boxH = std::max(1, static_cast<int>(std::lround(area.h / d.sy)));
   const std::string key = "e:" + std::to_string(boxW) + "x" + std::to_string(boxH) + ":" + emoji;
   const Texture* t = Cached(key, [&]() -> SDL_Surface* {
     SDL_Surface* glyph = fonts_.RenderEmoji(emoji);
@@ -384,8 +321,30 @@ void Renderer::DrawEmoji(const std::string& emoji, const SDL_FRect& area, float 
     return sized;
   });
   if (!t) return;
-  float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
-  Blit(*t, SDL_FRect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h}, alpha, black);
+  const float w = static_cast<float>(t->w) * d.sx, h = static_cast<float>(t->h) * d.sy;
+  const SDL_FRect dst{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+  Blit(t->tex, dst, d, false);
+  if (d.flash <= 0) return;
+  const Texture* white = Cached("w:" + key, [&]() -> SDL_Surface* {
+    SDL_Surface* shape = nullptr;
+    if (SDL_QueryTexture(t->tex, nullptr, nullptr, nullptr, nullptr) != 0) return nullptr;
+    // Made again from the glyph: textures cannot be read back on every renderer.
+    if (SDL_Surface* glyph = fonts_.RenderEmoji(emoji)) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(glyph);
+      if (argb) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, t->w, t->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (sized && SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) == 0) shape = WhiteCopy(sized);
+        if (sized) SDL_FreeSurface(sized);
+        SDL_FreeSurface(argb);
+      }
+    }
+    return shape;
+  });
+  if (!white) return;
+  SDL_SetTextureBlendMode(white->tex, SDL_BLENDMODE_ADD);
+  SDL_SetTextureAlphaMod(white->tex, Unit(d.alpha * d.flash));
+  SDL_RenderCopyF(sdl_, white->tex, nullptr, &dst);
 }
 
 }  // namespace kakera::window

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window/Art.h"
+#include "app/window/DrawList.h"
 #include "app/window/Fonts.h"
 #include "app/window/Layout.h"
 #include "engine/Scene.h"
@@ -24,9 +25,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws the canvas; the caller presents. With highlightTappable every
-  // object a tap can reach gets a bright frame on top.
-  void Draw(const Scene& scene, bool highlightTappable = false);
+  // Clears to black (unless opaque pieces cover it all) and draws the canvas with this frame's
+  // effects (may be null); the caller presents. With highlightTappable every object a tap can
+  // reach gets a bright frame on top.
+  void Draw(const Scene& scene, bool highlightTappable = false, const FrameExtras* extras = nullptr);
+  // The list the last Draw drew (for tests and tools).
+  const DrawList& drawn() const { return list_; }
   // For a software renderer: the surface it draws into (looked up each frame; a window's changes
   // with its size). Fills then write the pixels themselves, several times faster.
   void SetDirectTarget(std::function<SDL_Surface*()> target) { directTarget_ = std::move(target); }
@@ -38,7 +42,7 @@ class Renderer {
   // pointer, and a notice for the player in a band near the bottom.
   void DrawHover(const Scene& scene, int id);
   void DrawNotice(const std::string& text);
-  // Frees every cached text and emoji texture (a new scene, or lost render targets).
+  // Frees every cached texture (a new scene, or lost render targets).
   void DropCache();
 
  private:
@@ -46,21 +50,19 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
-  bool HideCovered(const Scene& scene, std::vector<Placed>& placed);
-  void DrawNode(const Node& node, const Placed& p, std::pair<std::size_t, std::size_t> pieces);
-  void Fill(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round);
+  void Execute(const DrawList& list);
+  void Run(const DrawItem& d);
   void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
   void FillDirect(const SDL_FRect* rects, int count, SDL_Color c);
-  void Outline(const SDL_FRect& r, std::uint32_t rgba, float alpha, bool round, float width);
-  void DrawText(const std::string& text, const TextBox& box, std::uint32_t rgba, const SDL_FRect& area, float scale,
-                float alpha);
-  void DrawEmoji(const std::string& emoji, const SDL_FRect& area, float scale, float alpha, bool black);
-  bool DrawArt(const std::string& file, const SDL_FRect& area, float scale, float alpha, bool black);
-  void Blit(const Texture& t, const SDL_FRect& dst, float alpha, bool black);
-  void Highlight(const Scene& scene);
+  void RoundShape(const SDL_FRect& r, SDL_Color c, float width);
+  void DrawText(const DrawItem& d);
+  void DrawEmoji(const DrawItem& d);
+  void DrawArt(const DrawItem& d);
+  void Blit(SDL_Texture* tex, const SDL_FRect& dst, const DrawItem& d, bool opaque);
   // The texture made once from make()'s surface; nullptr when nothing could be drawn.
   const Texture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
-  SDL_FRect ToPixels(const Rect& r) const;
+  SDL_Texture* CornerMask(int size, float radius, float width);
+  ArtShows Probe(const std::string& file, int w, int h);
 
   SDL_Renderer* sdl_;
   Fonts& fonts_;
@@ -71,10 +73,8 @@ class Renderer {
   SDL_Surface* direct_ = nullptr;  // this frame's
   SDL_Rect clipPx_{0, 0, 0, 0};
   std::unordered_map<std::string, Texture> cache_;
-  std::vector<SDL_FRect> spans_;                                 // reused by the rounded shapes
-  std::vector<Rect> covers_;                                     // and by HideCovered: the opaque rectangles above,
-  std::vector<Rect> pieces_;                                     // the uncovered parts of every drawn rectangle,
-  std::vector<std::pair<std::size_t, std::size_t>> pieceRange_;  // and which are whose
+  std::unordered_map<std::uint64_t, SDL_Texture*> corners_;  // the round shapes' edges, by pixel size
+  DrawList list_;                                            // reused frame to frame
 };
 
 }  // namespace kakera::window
