@@ -145,7 +145,7 @@ def run(s, t, lay, c):
             lk["closes"] = closed_view(name)
         if name == frame.ESC_MENU:
             lk["escMenu"] = True
-        if name in s.decor:
+        if name in s.decor and t.art.get(name, (None,))[0] != "none":  # a backdrop that draws it wins
             d = s.decor[name]
             lk.update({"shape": "rect"} if "color" in d[3] else {})
             lk.update(d[3])
