@@ -248,8 +248,8 @@ TEST(Art, EveryArtFileExistsAndParses) {
     std::string error;
     SDL_Surface* s = RasteriseSvg(file, 85, 205, error);
     ASSERT_TRUE(s) << error;
-    EXPECT_EQ(s->w, 85) << file;
-    EXPECT_EQ(s->h, 205) << file;
+    // Read at its own shape, fitted to the box (the window stretches it to its object).
+    EXPECT_TRUE((s->w == 85 && s->h <= 205) || (s->h == 205 && s->w <= 85)) << file << " " << s->w << "x" << s->h;
     EXPECT_TRUE(AnyOpaquePixel(s)) << file << " draws nothing";
     SDL_FreeSurface(s);
   }

@@ -2,6 +2,7 @@
 then the skeleton's, the close-up headers, the lock rule (style.lock_layout), the areas on the
 rooms panel and the move strips; whatever is left is gridded inside its parent."""
 import math
+import os
 import re
 
 import frame
@@ -15,6 +16,19 @@ AREA_INSET = 130
 ON_BUTTON_TOP = 0.55
 
 TAKES_TAPS = {"closeup", "cover", "button", "dial"}
+# A dial the lock's answer never reads is laid out with no size: not drawn, out of every tap's
+# reach, yet still bound (scripts and saves name it).
+UNREAD_DIAL = [0, 0, 0, 0]
+
+
+def read_dials():
+    """dials.tsv: lock NN -> how many dials its answer reads (the first ones of the lock)."""
+    counts = {}
+    for line in open(os.path.join(os.path.dirname(__file__), "dials.tsv"), encoding="utf-8"):
+        cells = line.rstrip("\n").split("\t")
+        if cells[0][:1].isdigit():
+            counts[cells[0]] = len(cells[2].split())
+    return counts
 
 
 class Layout:
@@ -38,6 +52,13 @@ def run(s, t):
         return t.rects.get(c)
 
     is_dial = lambda c: rows[c][2] == "dial"
+    reads = read_dials()
+
+    def read(dial):
+        m = re.match(r"ans(\d\d)Dial(\d+)$", dial)
+        if not m or m.group(1) not in reads:
+            raise SystemExit("dials.tsv: no answer for the dial %s" % dial)
+        return int(m.group(2)) <= reads[m.group(1)]
 
     def plan_lock(root, kids, header):
         """A close-up whose children carry dials is laid out as a lock (style.lock_layout)."""
@@ -61,10 +82,14 @@ def run(s, t):
         info = []
         for c in kids:
             gk = children.get(c, [])
-            info.append((c, role(c), [g for g in gk if is_dial(g)], [g for g in gk if not is_dial(g)]))
+            info.append((c, role(c), [g for g in gk if is_dial(g) and read(g)], [g for g in gk if not is_dial(g)]))
+            planned.update({g: list(UNREAD_DIAL) for g in gk if is_dial(g) and not read(g) and not authored(g)})
         if not any(k[1] == "body" for k in info):
             return
-        for name, rect in style.lock_layout(info).items():
+        # A locked thing keeps the width of all its dials, read or not: the books and cases of a
+        # two-part lock stay where they were and only their dials change.
+        weights = {c: sum(1 for g in children.get(c, []) if is_dial(g)) for c in kids}
+        for name, rect in style.lock_layout(info, weights).items():
             if not authored(name):
                 planned[name] = rect
         out.bands.update(k[0] for k in info if k[1] in ("body", "state"))

@@ -176,8 +176,8 @@ CLOSEUP_BODY = [50, 170, 900, 780]
 # A lock close-up, top to bottom: the locked thing as a band (its other states share the band),
 # the dials in a row under it, then the clue pieces and the other buttons. The solved mark sits
 # in the header between the hint and close buttons.
-DIAL_MAX, DIAL_MIN, DIAL_GAP, BODY_GAP = 150, 130, 18, 40
-DIAL_LOOK = {"color": "#fffaf0", "textColor": INK, "shape": "round", "fontSize": 80, "outline": "#8a6a44"}
+DIAL_MAX, DIAL_GAP, BODY_GAP = 180, 18, 40
+DIAL_LOOK = {"color": "#fffaf0", "textColor": INK, "shape": "round", "fontSize": 80}  # drawn as its wheel (art-locks.tsv)
 BAND_LOOK = {"color": "#e6d8bc", "shape": "round"}
 BADGE = [14, 14, 110, 110]  # a mark on the locked thing (the colour tag of a suitcase)
 
@@ -189,49 +189,30 @@ def _prefix(a, b):
     return n
 
 
-def _dial_grid(n, width):
-    """Columns and size of n dials in a strip of the given width: one row while the dials stay
-    at least DIAL_MIN wide, else two rows."""
-    for rows in (1, 2):
-        cols = -(-n // rows)
-        size = min(DIAL_MAX, (width - (cols - 1) * DIAL_GAP) / cols)
-        if size >= DIAL_MIN or rows == 2:
-            return cols, rows, size
-    raise AssertionError
-
-
-def lock_layout(kids):
+def lock_layout(kids, weights=None):
     """Rects for a lock close-up's contents. kids: (name, role, dials, marks) per child in
     drawing order; role is 'body' (carries dials), 'state' (another look of the locked thing),
-    'solved', 'piece' (clue or button below the dials) or None (placed elsewhere). Returns
+    'solved', 'piece' (clue or button below the dials) or None (placed elsewhere); dials are the
+    ones a player turns. weights: body -> its share of the width (default: its dials). Returns
     name -> rect in the close-up root, and for dials and marks in their body."""
     x0, y0, w, h = CLOSEUP_BODY
     bodies = [k for k in kids if k[1] == "body"]
     pieces = [k for k in kids if k[1] == "piece"]
     solved = [k for k in kids if k[1] == "solved"]
-    counts = [max(1, len(b[2])) for b in bodies]
-    total = sum(counts)
-    # One row for all bodies if it fits; else every body takes two rows.
+    weights = weights or {}
+    shares = [max(1, weights.get(b[0], len(b[2]))) for b in bodies]
     avail = w - (len(bodies) - 1) * BODY_GAP
-    size = min(DIAL_MAX, (avail - sum(c - 1 for c in counts) * DIAL_GAP) / total)
-    rows = 1
-    if size < DIAL_MIN:
-        rows = 2
-        size = min(DIAL_MAX, min(_dial_grid(c, avail * c / total)[2] for c in counts))
+    widths = [w] if len(bodies) == 1 else [avail * s / sum(shares) for s in shares]
+    # One row of dials, all of one size: the biggest that fits every body's row.
+    size = min([DIAL_MAX] + [(bw - (len(b[2]) - 1) * DIAL_GAP) / len(b[2]) for b, bw in zip(bodies, widths) if b[2]])
     band = 200 if pieces else 300
-    strip = rows * size + (rows - 1) * DIAL_GAP
     r = {}
-    # Body widths follow their dial counts, so the dials spread evenly under one band each.
     bx = x0
-    for (name, _, dials, marks), c in zip(bodies, counts):
-        bw = w if len(bodies) == 1 else (w - (len(bodies) - 1) * BODY_GAP) * c / total
+    for (name, _, dials, marks), bw in zip(bodies, widths):
         r[name] = [bx, y0, bw, band]
-        cols = -(-len(dials) // rows) if dials else 1
-        used = cols * size + (cols - 1) * DIAL_GAP
+        used = len(dials) * size + (len(dials) - 1) * DIAL_GAP
         for i, d in enumerate(dials):
-            col, line = i % cols, i // cols
-            r[d] = [round((bw - used) / 2 + col * (size + DIAL_GAP), 1), band + 20 + line * (size + DIAL_GAP),
-                    round(size, 1), round(size, 1)]
+            r[d] = [round((bw - used) / 2 + i * (size + DIAL_GAP), 1), band + 20, round(size, 1), round(size, 1)]
         for m in marks:
             r[m] = list(BADGE)
         bx += bw + BODY_GAP
@@ -242,7 +223,7 @@ def lock_layout(kids):
             r[name] = list(r[home[0]])
     for i, (name, *_) in enumerate(solved):
         r[name] = [500 - 62 * len(solved) + i * 124 + 6, 42, 112, 112]
-    top = y0 + band + 20 + strip + 28
+    top = y0 + band + 20 + size + 28
     if pieces:
         ph = (y0 + h - top - (len(pieces) - 1) * 16) / len(pieces)
         for i, (name, *_) in enumerate(pieces):

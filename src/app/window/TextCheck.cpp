@@ -96,6 +96,7 @@ std::vector<TextProblem> TextCheck::Check(const Node& node, std::string_view lan
   Fonts& fonts = *impl_->fonts;
   fonts.SetLanguage(language);
   Content c = ContentOf(node);
+  if (node.rect.w <= 0 || node.rect.h <= 0) return out;  // never drawn (a dial the lock does not read)
   auto report = [&](std::string what) { out.push_back(TextProblem{node.name(), std::move(what)}); };
   if (!c.emoji.empty())
     if (std::string m = MissingGlyphs(c.emoji, [&](std::uint32_t cp) { return fonts.EmojiHasGlyph(cp); }); !m.empty())
