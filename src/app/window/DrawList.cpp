@@ -61,8 +61,6 @@ std::uint32_t Tinted(std::uint32_t rgba, std::uint32_t tint) {
   return ch(16) | ch(8) | ch(0) | (rgba & 0xffu);
 }
 
-bool IsRect(const Look& look) { return look.shape.empty() || look.shape == "rect"; }
-
 // The items of one placed object, in pixels of `box`, before covering: `pieces` are the parts
 // of its rectangle left to fill (in canvas units), `artPieces` where its art still shows.
 struct Builder {
@@ -194,10 +192,19 @@ DrawList BuildDrawList(const Scene& scene, const Letterbox& box, const FrameExtr
     own.clear();
     b.Node(p, clipPx, &pieces);
     const Look& look = scene.nodes[p.id].def->look;
-    const bool opaqueFill = look.color && (*look.color & 0xffu) == 0xffu && IsRect(look) && look.art.empty();
-    const bool opaqueArt =
-        std::any_of(own.begin(), own.end(), [](const DrawItem& d) { return d.kind == DrawKind::Art && d.opaque; });
-    if ((opaqueFill || opaqueArt) && p.alpha >= 1) covers.push_back(shown);
+    // An opaque rectangle: a fill (art not drawn, or none), or art that rasterised opaque.
+    const bool opaque = std::any_of(own.begin(), own.end(), [](const DrawItem& d) {
+      return (d.kind == DrawKind::Fill || d.kind == DrawKind::Art) && d.opaque;
+    });
+    if (opaque && p.alpha >= 1) covers.push_back(shown);
+    if (look.shape == "round" && look.art.empty() && look.color && (*look.color & 0xffu) == 0xffu && p.alpha >= 1) {
+      // A rounded box covers all but its corners: a cross of two rectangles, kept a pixel clear
+      // of the smoothed edge.
+      const float inset = kCornerShare * std::min(p.rect.w, p.rect.h) + 2 / box.scale;
+      for (Rect arm : {Rect{p.rect.x, p.rect.y + inset, p.rect.w, p.rect.h - 2 * inset},
+                       Rect{p.rect.x + inset, p.rect.y, p.rect.w - 2 * inset, p.rect.h}})
+        if (Rect c = Intersect(arm, shown); !Empty(c)) covers.push_back(c);
+    }
     list.items.insert(list.items.end(), own.rbegin(), own.rend());
   }
   std::reverse(list.items.begin(), list.items.end());

@@ -12,6 +12,9 @@
 
 namespace kakera::window {
 
+// A round shape's corner radius, as a share of its shorter side.
+constexpr float kCornerShare = 0.18f;
+
 enum class DrawKind { Fill, RoundFill, Outline, RoundOutline, Art, Emoji, Text };
 
 struct DrawItem {

@@ -25,7 +25,7 @@ SDL_Color ColourOf(const DrawItem& d) {
 
 SDL_FRect F(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
 
-float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * 0.18f; }
+float CornerRadius(const SDL_FRect& r) { return std::min(r.w, r.h) * kCornerShare; }
 
 // How much of the pixel whose centre is (x, y) lies inside a rounded box from (0, 0) to (w, h)
 // with corner radius r: its signed distance, half a pixel either side of the edge blending.
