@@ -174,6 +174,12 @@ std::string ScriptRunner::Use(const ScriptLine& l) {
       calls |= want && c.handler == want.handler && c.comp == want.comp &&
                (!want.argList || (!want.arg.empty() && c.arg == want.arg));
     if (!calls || !s.Visible(static_cast<int>(id))) continue;
+    // A button with no size is one no player sees or taps (a lock's dials its answer does not
+    // read); a script still presses it.
+    if (Rect r = s.WorldRect(static_cast<int>(id)); r.w <= 0 || r.h <= 0) {
+      reachable.push_back(static_cast<int>(id));
+      continue;
+    }
     int hit = CentreHit(s, static_cast<int>(id));
     if (hit == static_cast<int>(id)) reachable.push_back(hit);
     else covered.push_back(n.name() + " (under " + (hit < 0 ? std::string("nothing") : s.nodes[hit].name()) + ")");
@@ -192,7 +198,8 @@ std::string ScriptRunner::Use(const ScriptLine& l) {
     return msg;
   }
   Rect r = s.WorldRect(reachable[0]);
-  engine_.Tap(r.x + r.w / 2, r.y + r.h / 2);
+  if (r.w <= 0 || r.h <= 0) engine_.Press(reachable[0]);
+  else engine_.Tap(r.x + r.w / 2, r.y + r.h / 2);
   return {};
 }
 
