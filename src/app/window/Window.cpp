@@ -17,6 +17,7 @@
 
 #include "app/Script.h"
 #include "app/window/Audio.h"
+#include "app/window/Effects.h"
 #include "app/window/EscapeKey.h"
 #include "app/window/Fonts.h"
 #include "app/window/Hover.h"
@@ -150,15 +151,18 @@ Micros NextFrameDelay(const Scene& scene) {
 
 class Loop {
  public:
-  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio, NoticeBoard& notice,
-       std::optional<Screenshot> shot, std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
+  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio, HeardAudio& heard,
+       NoticeBoard& notice, std::optional<Screenshot> shot,
+       std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
       : engine_(engine),
         win_(win),
         sdl_(sdl),
         renderer_(renderer),
         audio_(audio),
+        heard_(heard),
         notice_(notice),
         shot_(std::move(shot)),
+        effectsOn_(!shot_),
         reportFirstFrame_(reportFirstFrame) {}
 
   int Run() {
@@ -168,6 +172,8 @@ class Loop {
       if (shot_) delay = std::min(delay, std::max<Micros>(0, shot_->after - played_));
       Micros wait = (dirty_ || frameNow_) ? 0 : lastFrame_ + delay - WallMicros();
       if (notice_.Showing(WallMicros())) wait = std::min(wait, notice_.until() - WallMicros());
+      // An effect that moves is drawn every frame, without stepping the game any more often.
+      if (effects_.Running()) wait = std::min(wait, lastDrawn_ + kAnimationFrame - WallMicros());
       SDL_Event ev;
       bool got =
           wait > 0 ? SDL_WaitEventTimeout(&ev, static_cast<int>((wait + 999) / 1000)) != 0 : SDL_PollEvent(&ev) != 0;
@@ -176,6 +182,7 @@ class Loop {
       if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
       if (engine_.ConsumeRedraw()) dirty_ = true;
       if (pointer_.Update(engine_.scene())) dirty_ = true;
+      if (effects_.Running() && WallMicros() - lastDrawn_ >= kAnimationFrame) dirty_ = true;
       if (noticeShown_ != notice_.Showing(WallMicros())) {
         noticeShown_ = !noticeShown_;
         dirty_ = true;
@@ -183,7 +190,10 @@ class Loop {
       bool shoot = shot_ && played_ >= shot_->after;
       if (dirty_ || shoot) {
         renderer_.SetLanguage(TextLanguage(engine_));
-        renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2);
+        const FrameExtras* extras = effects_.Running() ? &effects_.Frame(WallMicros()) : nullptr;
+        renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2, extras);
+        lastDrawn_ = WallMicros();
+        if (effectsOn_) effects_.Drawn(renderer_.drawn(), OutputBox());
         renderer_.DrawHover(engine_.scene(), pointer_.hovered());
         if (noticeShown_) renderer_.DrawNotice(notice_.text());
         if (shoot) {
@@ -231,14 +241,21 @@ class Loop {
     engine_.Frame(dt);
     played_ += dt;
     frameNow_ = false;
+    std::vector<std::string> heard = heard_.Take();
+    if (!effectsOn_) return;
+    effects_.Observe(engine_.scene(), WallMicros(), heard);
+    // Straight to the speaker, not through the game: the game's trace stays as it was.
+    for (int n = effects_.TakeRefusals(); n > 0; --n) audio_.PlayClip(RefusalClip());
+  }
+
+  Letterbox OutputBox() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    return FitCanvas(static_cast<float>(outW), static_cast<float>(outH));
   }
 
   // Output pixels to canvas units, against the current size: a resize may not be drawn yet.
-  std::optional<std::pair<float, float>> AtPixel(float px, float py) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-    return ToCanvas(FitCanvas(static_cast<float>(outW), static_cast<float>(outH)), px, py);
-  }
+  std::optional<std::pair<float, float>> AtPixel(float px, float py) { return ToCanvas(OutputBox(), px, py); }
   // Mouse positions are in window points, which differ from pixels on high-density screens.
   std::optional<std::pair<float, float>> AtPoint(int x, int y) {
     int outW = 0, outH = 0, winW = 1, winH = 1;
@@ -250,6 +267,7 @@ class Loop {
 
   void Tap(std::optional<std::pair<float, float>> at) {
     if (!at) return;  // in the bars
+    if (effectsOn_) effects_.Tap(engine_.scene(), at->first, at->second, WallMicros());
     engine_.QueueTap(at->first, at->second);
     frameNow_ = true;
   }
@@ -345,9 +363,13 @@ class Loop {
   SDL_Renderer* sdl_;
   Renderer& renderer_;
   MixerAudio& audio_;
+  HeardAudio& heard_;  // what the game asked to hear in the last step
   NoticeBoard& notice_;
   Pointer pointer_;
   std::optional<Screenshot> shot_;
+  bool effectsOn_;  // never in a screenshot: it shows the game's own picture
+  Effects effects_;
+  Micros lastDrawn_ = 0;
   Micros lastFrame_ = 0;
   Micros played_ = 0;  // scene time stepped, across scene loads
   std::optional<std::chrono::steady_clock::time_point> reportFirstFrame_;
@@ -399,6 +421,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
   if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
   MixerAudio audio(log);
+  HeardAudio heard(&audio);
   NoticeBoard notice;
   try {
     Engine engine(registry, options);
@@ -407,7 +430,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
     });
     engine.SetLogSink(log);
     engine.SetNoticeSink([&notice](std::string_view text) { notice.Show(text, WallMicros()); });
-    engine.SetAudio(&audio);
+    engine.SetAudio(&heard);
     engine.SetAfterLoad([&renderer] { renderer.DropCache(); });
     try {
       engine.Start(run.startScene);
@@ -415,7 +438,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
       for (const auto& line : e.problems()) std::cerr << line << '\n';
       return 2;
     }
-    return Loop(engine, win.get(), sdl.get(), renderer, audio, notice, std::move(shot), reportFirstFrame).Run();
+    return Loop(engine, win.get(), sdl.get(), renderer, audio, heard, notice, std::move(shot), reportFirstFrame).Run();
   } catch (const std::exception& e) {
     std::cerr << "kakera: " << e.what() << '\n';
     return 1;
