@@ -1,9 +1,11 @@
 // One rendered 1080x1920 frame of the game scene's busiest view on the software renderer, the
-// text and emoji caches warm. Budget: 8 ms.
+// text, emoji and art caches warm (budget 8 ms); and the first frames of room 1 and its lock's
+// close-up after a new window size, every drawing rasterised anew (budget 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -27,6 +29,11 @@ int Drawn(const Scene& scene) {
     n += p.alpha > 0 && inside;
   }
   return n;
+}
+
+int ArtItems(const window::DrawList& list) {
+  return static_cast<int>(std::count_if(list.items.begin(), list.items.end(),
+                                        [](const window::DrawItem& d) { return d.kind == window::DrawKind::Art; }));
 }
 
 struct View {
@@ -74,11 +81,38 @@ void BM_RenderBusiestGameView(benchmark::State& state) {
   }
   window::Offscreen out(1080, 1920, [](std::string_view, std::string_view text) { std::cerr << text << '\n'; });
   if (!out.ok()) return state.SkipWithError(out.error().c_str());
-  out.Draw(busiest->engine->scene());  // fills the text and emoji caches
+  out.Draw(busiest->engine->scene());  // fills the caches
+  const int art = ArtItems(out.drawn());
+  if (art == 0) return state.SkipWithError("the busiest view draws no art");
   for (auto _ : state) out.Draw(busiest->engine->scene());
-  state.SetLabel(label);
+  state.SetLabel(label + ", " + std::to_string(art) + " art items");
   state.counters["budget_ms"] = 8;
 }
 BENCHMARK(BM_RenderBusiestGameView)->Unit(benchmark::kMillisecond);
+
+void BM_RenderArtForNewWindowSize(benchmark::State& state) {
+  auto room = Play("room1");
+  if (!room) return state.SkipWithError("the room 1 script failed");
+  Scene& scene = room->engine->scene();
+  const int layer = scene.Find("cutInLayer"), closeUp = scene.Find("cutInAns01_01");
+  if (layer < 0 || closeUp < 0) return state.SkipWithError("no cutInLayer or cutInAns01_01 in the game scene");
+  window::Offscreen out(1080, 1920, [](std::string_view, std::string_view text) { std::cerr << text << '\n'; });
+  if (!out.ok()) return state.SkipWithError(out.error().c_str());
+  int art = 0;
+  for (auto _ : state) {
+    out.DropCache();
+    out.Draw(scene);
+    art = ArtItems(out.drawn());
+    scene.nodes[layer].activeSelf = scene.nodes[closeUp].activeSelf = true;
+    out.Draw(scene);
+    art += ArtItems(out.drawn());
+    state.PauseTiming();
+    scene.nodes[layer].activeSelf = scene.nodes[closeUp].activeSelf = false;
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(art) + " art items in the two frames");
+  state.counters["budget_ms"] = 100;
+}
+BENCHMARK(BM_RenderArtForNewWindowSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

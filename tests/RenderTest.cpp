@@ -338,5 +338,80 @@ TEST(Art, DrawnInPlaceOfTheFillAndTheFillStaysWhenItCannotBeRead) {
   EXPECT_EQ(out.Pixel(440, 480), 0xe03020u);
 }
 
+// A big drawing is rasterised in bands of rows at once: the same picture as in one piece, no
+// seams where the bands meet, its aspect kept in a box of another shape.
+TEST(Art, ABigDrawingInBandsIsTheSamePicture) {
+  const auto dir = kakera::testing::FreshDir("art");
+  const auto file = dir / "big.svg";
+  WriteText(file,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-50 -20 400 300" width="400" height="300">)svg"
+            R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#204080"/>)svg"
+            R"svg(<stop offset="1" stop-color="#e0c040"/></linearGradient></defs>)svg"
+            R"svg(<rect x="-50" y="-20" width="400" height="300" fill="url(#g)"/>)svg"
+            R"svg(<circle cx="150" cy="130" r="110" fill="#c03020" stroke="#ffffff" stroke-width="7"/>)svg"
+            R"svg(<path d="M -40 270 L 150 -10 L 340 270" fill="none" stroke="#102030" stroke-width="3"/></svg>)svg");
+  for (auto [w, h] : {std::pair{800, 600}, std::pair{700, 900}}) {
+    std::string error;
+    SDL_Surface* whole = RasteriseSvg(file, w, h, error, false);
+    SDL_Surface* banded = RasteriseSvg(file, w, h, error, true);
+    ASSERT_TRUE(whole && banded) << error;
+    ASSERT_EQ(banded->w, w);
+    ASSERT_EQ(banded->h, h);
+    // Long slanted edges may land a fraction of a pixel apart (the rasteriser steps along an
+    // edge from where it enters, and a band enters it anew): a few pixels, nothing more.
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, static_cast<char*>(whole->pixels) + y * whole->pitch + 4 * x, 4);
+        std::memcpy(&b, static_cast<char*>(banded->pixels) + y * banded->pitch + 4 * x, 4);
+        int worst = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst,
+                           std::abs(static_cast<int>((a >> shift) & 0xffu) - static_cast<int>((b >> shift) & 0xffu)));
+        differ += worst > 8;
+      }
+    EXPECT_LT(differ, w * h / 50) << w << "x" << h;
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(banded);
+  }
+}
+
+// ---------------------------------------------------------------- shapes
+
+// Round shapes have smooth edges on the software renderer: along the diagonal into a corner some
+// pixels are partly covered (grey between the black ground and the white shape); straight edges
+// stay crisp.
+TEST(RenderShapes, RoundEdgesArePartlyCoveredAndStraightEdgesStayCrisp) {
+  Offscreen out(540, 960, [](std::string_view, std::string_view) {});
+  ASSERT_TRUE(out.ok()) << out.error();
+  struct Case {
+    const char* what;
+    bool filled;
+  } cases[] = {{"a round box", true}, {"a round outline", false}};
+  for (const Case& c : cases) {
+    ObjectDef def;
+    def.name = "shape";
+    def.rect = Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    def.look.shape = "round";
+    if (c.filled) def.look.color = 0xffffffffu;
+    else def.look.outline = 0xffffffffu;
+    Scene scene;
+    Node n;
+    n.def = &def;
+    n.rect = def.rect;
+    scene.nodes.push_back(n);
+    scene.roots.push_back(0);
+    out.Draw(scene);
+    int partial = 0;
+    for (int i = 0; i < 120; ++i) partial += out.Pixel(i, i) != 0 && out.Pixel(i, i) != 0xffffffu;
+    EXPECT_GE(partial, 1) << c.what;
+    EXPECT_LE(partial, 3) << c.what << ": a pixel or two of blend per edge, not a blur";
+    EXPECT_EQ(out.Pixel(270, 0), 0xffffffu) << c.what << ": the top edge";
+    EXPECT_EQ(out.Pixel(0, 480), 0xffffffu) << c.what << ": the left edge";
+    EXPECT_EQ(out.Pixel(270, 480), c.filled ? 0xffffffu : 0u) << c.what << ": the middle";
+  }
+}
+
 }  // namespace
 }  // namespace kakera::window

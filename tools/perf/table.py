@@ -31,6 +31,7 @@ BENCH_ROWS = [
     ("BM_GameFrameLogic", "Frame logic, idle", "us", 100, "cpu"),
     ("BM_GameFrameLogicDuringChain", "Frame logic, during a chain", "us", 100, "cpu"),
     ("BM_RenderBusiestGameView", "Rendered 1080x1920 frame, busiest view (software)", "ms", 8, "real"),
+    ("BM_RenderArtForNewWindowSize", "Art rasterised for a new window size (room 1 and its close-up)", "ms", 100, "real"),
 ]
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 

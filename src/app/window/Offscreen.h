@@ -23,6 +23,10 @@ class Offscreen {
   const std::string& error() const { return error_; }
   void Draw(const Scene& scene, bool highlightTappable = false);
   void SetLanguage(std::string_view code) { renderer_->SetLanguage(code); }
+  // Forgets every rasterised text, emoji and drawing, as a new window size does.
+  void DropCache() { renderer_->DropCache(); }
+  // The list the last Draw drew.
+  const DrawList& drawn() const { return renderer_->drawn(); }
   bool SavePng(const std::string& path);
   // 0xRRGGBB of an output pixel, for tests.
   std::uint32_t Pixel(int x, int y) const;
