@@ -215,16 +215,19 @@ TEST(Effects, ATakenItemFliesFromWhereItLayToItsIconInTheBar) {
 }
 
 // One object hides and another shows in its place in one frame: a copy of the hidden one leaves
-// the way its kind opens, the new one eases in; a solved lock's dials flash.
+// the way its kind opens, the new one eases in. A solved lock's body goes when its mark shows,
+// or a little after (the game waits a moment), and its dials flash.
 struct SwapCase {
   const char* closeUp;
   const char* hides;
   const char* shows;
   Exit exit;
+  bool showsFirst;
 };
 const SwapCase kSwaps[] = {
-    {"cutInUse01_01", "cutInUse01Door01", "cutInUse01Door01Open", Exit::Swing},
-    {"cutInAns01_01", "cutInAns01Door01", "ans01Correct", Exit::Unlock},
+    {"cutInUse01_01", "cutInUse01Door01", "cutInUse01Door01Open", Exit::Swing, false},
+    {"cutInAns01_01", "cutInAns01Door01", "ans01Correct", Exit::Unlock, false},
+    {"cutInAns02_01", "cutInAns02Door01", "ans02Correct", Exit::Unlock, true},
 };
 
 TEST(Effects, WhatOpensLeavesAsACopyInsteadOfVanishing) {
@@ -237,6 +240,10 @@ TEST(Effects, WhatOpensLeavesAsACopyInsteadOfVanishing) {
     w.Draw();
     EXPECT_EQ(ExitFor(w.h.scene(), w.h.Id(c.hides)), c.exit);
     const Rect was = Bounds(ObjectItems(w.h.scene(), w.h.Id(c.hides)));
+    if (c.showsFirst) {
+      w.h.SetShown(c.shows, true);
+      w.Step();
+    }
     w.h.SetShown(c.hides, false);
     w.h.SetShown(c.shows, true);
     w.Step();

@@ -314,8 +314,11 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
     const Exit exit = ExitFor(scene, id);
     int entering = -1;
     if (exit == Exit::Unlock) {
+      // Its solved mark beside it shows (in this frame or a little before).
       bool solved = false;
-      for (int s : shown) solved = solved || IsSolvedMark(scene.nodes[s].name());
+      if (node.parent >= 0)
+        for (int s : scene.nodes[node.parent].children)
+          solved = solved || (IsSolvedMark(scene.nodes[s].name()) && scene.Visible(s));
       if (!solved) continue;
     } else {
       // The one that takes its place: about the same rect.
