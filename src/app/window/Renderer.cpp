@@ -41,7 +41,7 @@ float Coverage(float x, float y, float w, float h, float r) {
 void Renderer::DropCache() {
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
-  for (auto& [key, tex] : corners_) SDL_DestroyTexture(tex);
+  for (auto& [key, m] : corners_) SDL_DestroyTexture(m.tex);
   corners_.clear();
   art_.Drop();
 }
@@ -98,8 +98,18 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable, const FrameExtra
   if (box.scale != box_.scale) DropCache();  // text is rendered at the pixel size it shows at
   box_ = box;
   artDir_ = scene.data ? ArtFolderFor(scene.data->source) : std::filesystem::path();
-  list_ =
-      BuildDrawList(scene, box, extras, [this](const std::string& file, int w, int h) { return Probe(file, w, h); });
+  // Drawings not rasterised yet at their size are gathered first and rasterised all at once.
+  std::vector<ArtCache::Want> missing;
+  list_ = BuildDrawList(scene, box, extras, [&](const std::string& file, int w, int h) {
+    if (art_.Has(artDir_ / file, w, h)) return Probe(file, w, h);
+    missing.push_back({artDir_ / file, w, h});
+    return ArtShows::SeeThrough;
+  });
+  if (!missing.empty()) {
+    art_.Prepare(missing);
+    list_ =
+        BuildDrawList(scene, box, extras, [this](const std::string& file, int w, int h) { return Probe(file, w, h); });
+  }
   if (highlightTappable) AppendHighlight(scene, box, list_);
 
   direct_ = directTarget_ ? directTarget_() : nullptr;
@@ -166,34 +176,71 @@ void Renderer::Run(const DrawItem& d) {
 // The four corners of a rounded box (or of its outline `width` thick; 0: filled) `size` pixels
 // square each, in one texture twice that: white, its alpha the share of each pixel inside. Made
 // once per pixel size, so round shapes have smooth edges on the software renderer too.
-SDL_Texture* Renderer::CornerMask(int size, float radius, float width) {
+const Renderer::Corners* Renderer::CornerMask(int size, float radius, float width) {
   const std::uint64_t key = static_cast<std::uint64_t>(size) << 40 |
                             static_cast<std::uint64_t>(std::lround(radius * 16)) << 20 |
                             static_cast<std::uint64_t>(std::lround(width * 16));
-  if (auto it = corners_.find(key); it != corners_.end()) return it->second;
+  if (auto it = corners_.find(key); it != corners_.end()) return it->second.side ? &it->second : nullptr;
   if (corners_.size() >= kMaxCorners) {
-    for (auto& [k, tex] : corners_) SDL_DestroyTexture(tex);
+    for (auto& [k, m] : corners_) SDL_DestroyTexture(m.tex);
     corners_.clear();
   }
+  Corners& m = corners_[key];
   const int n = 2 * size;
-  SDL_Texture* tex = nullptr;
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    const float fn = static_cast<float>(n), inner = std::max(0.0f, radius - width);
-    for (int y = 0; y < n; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
-      for (int x = 0; x < n; ++x) {
-        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-        float a = Coverage(px, py, fn, fn, radius);
-        if (width > 0) a -= Coverage(px - width, py - width, fn - 2 * width, fn - 2 * width, inner);
-        row[x] = static_cast<std::uint32_t>(Unit(a)) << 24 | 0x00ffffffu;
-      }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  m.side = n;
+  m.alpha.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  const float fn = static_cast<float>(n), inner = std::max(0.0f, radius - width);
+  for (int y = 0; y < n; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < n; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      float a = Coverage(px, py, fn, fn, radius);
+      if (width > 0) a -= Coverage(px - width, py - width, fn - 2 * width, fn - 2 * width, inner);
+      const Uint8 cover = Unit(a);
+      m.alpha[static_cast<std::size_t>(y * n + x)] = cover;
+      row[x] = static_cast<std::uint32_t>(cover) << 24 | 0x00ffffffu;
     }
-    tex = SDL_CreateTextureFromSurface(sdl_, s);
-    SDL_FreeSurface(s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   }
-  return corners_[key] = tex;
+  m.tex = SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_FreeSurface(s);
+  if (m.tex) SDL_SetTextureBlendMode(m.tex, SDL_BLENDMODE_BLEND);
+  return &m;
+}
+
+// A corner blended straight into the pixels, as FillDirect blends (SDL's tinted copies take
+// several times as long, and their rounding would differ from the straight parts by a shade).
+void Renderer::MaskDirect(const Corners& m, const SDL_Rect& src, int x, int y, SDL_Color c) {
+  SDL_Surface* s = direct_;
+  const SDL_Rect& b = clipPx_;
+  const int x0 = std::max(x, b.x), y0 = std::max(y, b.y);
+  const int x1 = std::min({x + src.w, b.x + b.w, s->w}), y1 = std::min({y + src.h, b.y + b.h, s->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_RenderFlush(sdl_);
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+  const std::uint32_t crb = colour & 0x00ff00ffu, cag = (colour >> 8) & 0x00ff00ffu;
+  constexpr std::uint32_t kHalf = 0x00800080u;
+  for (int py = y0; py < y1; ++py) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::ptrdiff_t>(py) * s->pitch);
+    const std::uint8_t* cover = m.alpha.data() + static_cast<std::ptrdiff_t>(src.y + py - y) * m.side + src.x - x;
+    for (int px = x0; px < x1; ++px) {
+      const std::uint32_t k = cover[px] * c.a;  // up to 255 * 255
+      if (k == 0) continue;
+      const std::uint32_t a = (k * 256 + 32512) / 65025, keep = 256 - a;  // in 256ths, as FillDirect
+      if (a >= 256) {
+        row[px] = colour;
+        continue;
+      }
+      const std::uint32_t d = row[px];
+      row[px] = ((((d & 0x00ff00ffu) * keep + crb * a + kHalf) >> 8) & 0x00ff00ffu) |
+                ((((d >> 8) & 0x00ff00ffu) * keep + cag * a + kHalf) & 0xff00ff00u);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 // A rounded box or its outline: the straight parts are plain fills (fast), the corners copies of
@@ -206,7 +253,7 @@ void Renderer::RoundShape(const SDL_FRect& r, SDL_Color c, float width) {
   const int size =
       static_cast<int>(std::min({std::ceil(std::max(radius, t)), std::floor(r.w / 2), std::floor(r.h / 2)}));
   const float k = static_cast<float>(size);
-  SDL_Texture* mask = size > 0 ? CornerMask(size, radius, width > 0 ? t : 0) : nullptr;
+  const Corners* mask = size > 0 ? CornerMask(size, radius, width > 0 ? t : 0) : nullptr;
   if (!mask) {  // too small to round
     if (width <= 0) return FillRects(&r, 1, c);
   }
@@ -222,13 +269,18 @@ void Renderer::RoundShape(const SDL_FRect& r, SDL_Color c, float width) {
     FillRects(parts, 4, c);
   }
   if (!mask) return;
-  SDL_SetTextureColorMod(mask, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(mask, c.a);
   const int s = size;
   const SDL_Rect src[4] = {{0, 0, s, s}, {s, 0, s, s}, {0, s, s, s}, {s, s, s, s}};
   const SDL_FRect dst[4] = {
       {r.x, r.y, k, k}, {r.x + r.w - k, r.y, k, k}, {r.x, r.y + r.h - k, k, k}, {r.x + r.w - k, r.y + r.h - k, k, k}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(sdl_, mask, &src[i], &dst[i]);
+  if (direct_) {
+    for (int i = 0; i < 4; ++i) MaskDirect(*mask, src[i], static_cast<int>(dst[i].x), static_cast<int>(dst[i].y), c);
+    return;
+  }
+  if (!mask->tex) return;
+  SDL_SetTextureColorMod(mask->tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(mask->tex, c.a);
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(sdl_, mask->tex, &src[i], &dst[i]);
 }
 
 const Renderer::Texture* Renderer::Cached(const std::string& key, const std::function<SDL_Surface*()>& make) {

@@ -61,7 +61,13 @@ class Renderer {
   void Blit(SDL_Texture* tex, const SDL_FRect& dst, const DrawItem& d, bool opaque);
   // The texture made once from make()'s surface; nullptr when nothing could be drawn.
   const Texture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
-  SDL_Texture* CornerMask(int size, float radius, float width);
+  struct Corners {
+    SDL_Texture* tex = nullptr;
+    std::vector<std::uint8_t> alpha;  // the same, for drawing straight into the pixels
+    int side = 0;
+  };
+  const Corners* CornerMask(int size, float radius, float width);
+  void MaskDirect(const Corners& m, const SDL_Rect& src, int x, int y, SDL_Color c);
   ArtShows Probe(const std::string& file, int w, int h);
 
   SDL_Renderer* sdl_;
@@ -73,8 +79,8 @@ class Renderer {
   SDL_Surface* direct_ = nullptr;  // this frame's
   SDL_Rect clipPx_{0, 0, 0, 0};
   std::unordered_map<std::string, Texture> cache_;
-  std::unordered_map<std::uint64_t, SDL_Texture*> corners_;  // the round shapes' edges, by pixel size
-  DrawList list_;                                            // reused frame to frame
+  std::unordered_map<std::uint64_t, Corners> corners_;  // the round shapes' edges, by pixel size
+  DrawList list_;                                       // reused frame to frame
 };
 
 }  // namespace kakera::window
