@@ -377,6 +377,28 @@ TEST(Art, ABigDrawingInBandsIsTheSamePicture) {
   }
 }
 
+// Room 1's backdrop rasterises fully opaque, so it covers what lies under it: the room view's
+// black is not drawn, and the backdrop is copied without blending.
+TEST(Art, AnOpaqueBackdropCoversWhatIsUnderIt) {
+  kakera::testing::Harness h;
+  h.Settle();
+  h.Call("PushButton_TutorialSkip01");
+  h.Idle(10);
+  Offscreen out(540, 960, [](std::string_view, std::string_view) {});
+  ASSERT_TRUE(out.ok()) << out.error();
+  out.Draw(h.scene());
+  const int room = h.Id("area_Room01"), view = h.Id("roomView");
+  int backdrop = 0;
+  for (const DrawItem& d : out.drawn().items) {
+    EXPECT_NE(d.id, view) << "the room view's fill is drawn under the backdrop";
+    if (d.id == room && d.kind == DrawKind::Art) {
+      EXPECT_TRUE(d.opaque) << d.what;
+      ++backdrop;
+    }
+  }
+  EXPECT_GT(backdrop, 0);
+}
+
 // ---------------------------------------------------------------- shapes
 
 // Round shapes have smooth edges on the software renderer: along the diagonal into a corner some
