@@ -332,10 +332,22 @@ TEST(Art, DrawnInPlaceOfTheFillAndTheFillStaysWhenItCannotBeRead) {
   EXPECT_EQ(out.Pixel(100, 480), 0x2040e0u) << "the art's left half";
   EXPECT_EQ(out.Pixel(440, 480), 0x000000u) << "under the art's empty half: no fill";
 
+  // A flash adds white over the drawing's own shape, and only there.
+  FrameExtras flash;
+  flash.overrides[0].flash = 1;
+  out.Draw(drawn.scene, false, &flash);
+  EXPECT_EQ(out.Pixel(100, 480), 0xffffffu) << "the art's left half, flashing";
+  EXPECT_EQ(out.Pixel(440, 480), 0x000000u) << "its empty half stays empty";
+  flash.overrides[0].flash = 0.5f;
+  out.Draw(drawn.scene, false, &flash);
+  EXPECT_EQ(out.Pixel(100, 480), 0xa0c0ffu) << "half a flash: half of white added";
+
   ArtScene broken(ParseSceneData(OneObject(R"({"art": "broken.svg", "color": "#e03020"})"), source, none));
   out.Draw(broken.scene);
   EXPECT_EQ(out.Pixel(100, 480), 0xe03020u);
   EXPECT_EQ(out.Pixel(440, 480), 0xe03020u);
+  out.Draw(broken.scene, false, &flash);
+  EXPECT_EQ(out.Pixel(100, 480), 0xf09890u) << "a flashing fill mixes towards white";
 }
 
 // A big drawing is rasterised in bands of rows at once: the same picture as in one piece, no

@@ -33,8 +33,8 @@ Offscreen::~Offscreen() {
   if (ttf_) TTF_Quit();
 }
 
-void Offscreen::Draw(const Scene& scene, bool highlightTappable) {
-  renderer_->Draw(scene, highlightTappable);
+void Offscreen::Draw(const Scene& scene, bool highlightTappable, const FrameExtras* extras) {
+  renderer_->Draw(scene, highlightTappable, extras);
   SDL_RenderFlush(sdl_);
 }
 

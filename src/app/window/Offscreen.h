@@ -21,7 +21,7 @@ class Offscreen {
 
   bool ok() const { return renderer_ != nullptr; }
   const std::string& error() const { return error_; }
-  void Draw(const Scene& scene, bool highlightTappable = false);
+  void Draw(const Scene& scene, bool highlightTappable = false, const FrameExtras* extras = nullptr);
   void SetLanguage(std::string_view code) { renderer_->SetLanguage(code); }
   // Forgets every rasterised text, emoji and drawing, as a new window size does.
   void DropCache() { renderer_->DropCache(); }
