@@ -359,8 +359,8 @@ const FrameExtras& Effects::Frame(Micros now) {
 
   for (const Shake& s : shakes_) {
     const double k = Progress(s.start, kShake, now);
-    // Three and a half swings, settling: a quick "no".
-    ov[s.id].dx += static_cast<float>(18 * std::sin(k * 7 * std::numbers::pi) * (1 - Out(k)));
+    // Three swings, quick at first and slowing as they die away: a "no".
+    ov[s.id].dx += static_cast<float>(30 * std::sin(Out(k) * 6 * std::numbers::pi) * (1 - k));
   }
   for (const Zoom& z : zooms_) {
     const Rect r = Lerp(z.from, z.to, Out(Progress(z.start, kZoom, now)));
@@ -421,7 +421,7 @@ const FrameExtras& Effects::Frame(Micros now) {
 
   for (const Ripple& rp : ripples_) {
     const double k = Progress(rp.start, kRipple, now), e = Out(k);
-    const float radius = static_cast<float>(16 + 64 * e), size = static_cast<float>(11 - 5 * k);
+    const float radius = static_cast<float>(20 + 70 * e), size = static_cast<float>(14 - 6 * k);
     const float alpha = static_cast<float>(0.85 * (1 - k));
     constexpr int kDots = 16;
     for (int i = 0; i < kDots; ++i) {
