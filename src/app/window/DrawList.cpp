@@ -93,7 +93,7 @@ struct Builder {
     ArtShows shows = art && *art ? (*art)(look.art, w, h) : ArtShows::SeeThrough;
     if (shows == ArtShows::Nothing) return false;
     d.opaque = shows == ArtShows::Opaque;
-    if (artPieces && artPieces->size() > 1 && artPieces->size() <= kMaxArtPieces) {
+    if (artPieces && artPieces->size() <= kMaxArtPieces) {
       for (const Rect& piece : *artPieces) {  // only where it still shows: the clip narrows the copy
         d.clip = Intersect(clipPx, ToPixels(box, piece));
         if (!Empty(d.clip)) out.push_back(d);
