@@ -255,7 +255,7 @@ TEST(Effects, WhatOpensLeavesAsACopyInsteadOfVanishing) {
     if (c.exit == Exit::Swing) {
       const Rect b = Bounds(copies);
       EXPECT_LT(b.w, was.w * 0.5f) << "swung most of the way";
-      EXPECT_TRUE(std::abs(b.x - was.x) < 1 || std::abs(b.x + b.w - was.x - was.w) < 1) << "about a hinge";
+      EXPECT_NEAR(b.x, was.x, 1) << "about its hinge";
       EXPECT_LT(mid.overrides.at(w.h.Id(c.shows)).alpha, 1) << "the open one eases in";
     } else {
       const bool dialsFlash = std::any_of(copies.begin(), copies.end(), [&](const DrawItem& it) {

@@ -337,8 +337,7 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
     std::vector<int> dials;
     for (int c : node.children)
       if (IsDial(scene.nodes[c].name())) dials.push_back(c);
-    const bool hingeLeft = home.x + home.w / 2 < kCanvasWidth / 2;
-    leaving_.push_back({std::move(items), home, exit, hingeLeft, std::move(dials), entering, now});
+    leaving_.push_back({std::move(items), home, exit, std::move(dials), entering, now});
   }
 }
 
@@ -379,9 +378,8 @@ const FrameExtras& Effects::Frame(Micros now) {
     float alpha = static_cast<float>(1 - e), flash = 0;
     switch (l.exit) {
       case Exit::Fade: break;
-      case Exit::Swing:  // narrows to its hinge
+      case Exit::Swing:  // narrows to its hinge on the left, where the open drawings show the leaf
         to.w = static_cast<float>(r.w * (1 - e));
-        if (!l.hingeLeft) to.x = r.x + r.w - to.w;
         alpha = static_cast<float>(1 - 0.4 * e);
         break;
       case Exit::SlideDown: to.y += static_cast<float>(r.h * 0.35 * e); break;

@@ -86,7 +86,6 @@ class Effects {
     std::vector<DrawItem> items;
     Rect rect;
     Exit exit;
-    bool hingeLeft;
     std::vector<int> dials;  // objects whose copies flash
     int entering;            // what takes its place (eases in), or -1
     Micros start;
