@@ -267,6 +267,22 @@ TEST(Effects, WhatOpensLeavesAsACopyInsteadOfVanishing) {
   }
 }
 
+// Under an open panel a swap shows no copy: drawn over everything, it would come to the front.
+TEST(Effects, NothingLeavesInFrontOfWhatCoveredIt) {
+  Window w;
+  w.h.Force("cutInUse01_01", true);
+  w.h.Force("itemBG_Black", true);
+  w.Step();
+  w.At(10 * Effects::kFly);
+  w.Draw();
+  w.h.SetShown("cutInUse01Door01", false);
+  w.h.SetShown("cutInUse01Door01Open", true);
+  w.Step();
+  w.started = w.now;
+  EXPECT_TRUE(w.CopiesOf(w.At(0), "cutInUse01Door01").empty());
+  w.ExpectAllEnded();
+}
+
 TEST(Effects, TheOpeningMotionComesFromTheName) {
   testing::Harness h;
   const std::pair<const char*, Exit> kinds[] = {

@@ -272,6 +272,23 @@ std::vector<DrawItem> Effects::LastItemsOf(const Scene& scene, int id) const {
   return out;
 }
 
+// Whether something drawn over `id` last frame (a close-up, a dimmed panel) hid all of it: its
+// copy, drawn over everything, would then jump in front.
+bool Effects::CoveredLastFrame(const Scene& scene, int id, const Rect& home) const {
+  const Letterbox& b = drawnBox_;
+  bool after = false;
+  for (auto it = drawn_.items.rbegin(); it != drawn_.items.rend(); ++it) {
+    if (it->id >= 0 && it->id < static_cast<int>(scene.nodes.size()) && scene.IsWithin(it->id, id)) return after;
+    const bool fill = it->kind == DrawKind::Fill || it->kind == DrawKind::RoundFill;
+    if (it->id < 0 || !fill || it->alpha < 0.5f || (it->color & 0xffu) < 0x80u) continue;
+    const Rect r{(it->rect.x - b.x) / b.scale, (it->rect.y - b.y) / b.scale, it->rect.w / b.scale,
+                 it->rect.h / b.scale};
+    after = after || (r.x <= home.x + 1 && r.y <= home.y + 1 && r.x + r.w >= home.x + home.w - 1 &&
+                      r.y + r.h >= home.y + home.h - 1);
+  }
+  return after;
+}
+
 void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, const std::vector<int>& shown,
                            bool counted, Micros now) {
   std::vector<int> taken;  // shown objects already given a part
@@ -311,6 +328,7 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
       flyers_.push_back({std::move(items), home, to, home, now, true, -1});
       continue;
     }
+    if (CoveredLastFrame(scene, id, home)) continue;
     const Exit exit = ExitFor(scene, id);
     int entering = -1;
     if (exit == Exit::Unlock) {

@@ -97,6 +97,7 @@ class Effects {
 
   void Reset(const Scene& scene);
   std::vector<DrawItem> LastItemsOf(const Scene& scene, int id) const;
+  bool CoveredLastFrame(const Scene& scene, int id, const Rect& home) const;
   void StartChanges(const Scene& scene, const std::vector<int>& hidden, const std::vector<int>& shown, bool counted,
                     Micros now);
 
