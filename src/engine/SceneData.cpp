@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "engine/CallText.h"
 #include "engine/Component.h"
@@ -108,11 +109,25 @@ class Parser {
     for (const auto& part : rel)
       if (part == ".." || part == ".") inside = false;
     if (!inside) return Problem(where, "look 'art' must be a relative .svg path inside data/art, not '" + file + "'");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(source_, ec) &&
-        !std::filesystem::is_regular_file(ArtFolderFor(source_) / rel, ec))
+    if (const auto* files = ArtFiles(); files && !files->count(rel.lexically_normal().generic_string()))
       return Problem(where, "art file '" + file + "' not found in " + ArtFolderFor(source_).string());
     out = file;
+  }
+
+  // The drawings beside a scene read from a file, listed once: hundreds of looks name them, and a
+  // check of each would cost a file lookup apiece.
+  const std::unordered_set<std::string>* ArtFiles() {
+    if (!artListed_) {
+      artListed_ = true;
+      std::error_code ec;
+      artFromFile_ = std::filesystem::is_regular_file(source_, ec);
+      const std::filesystem::path dir = ArtFolderFor(source_);
+      using Walk = std::filesystem::recursive_directory_iterator;
+      if (artFromFile_)
+        for (Walk it(dir, ec); !ec && it != Walk(); it.increment(ec))
+          if (it->is_regular_file(ec)) artFiles_.insert(it->path().lexically_relative(dir).generic_string());
+    }
+    return artFromFile_ ? &artFiles_ : nullptr;
   }
 
   bool Color(const std::string& where, J v, std::optional<std::uint32_t>& out) {
@@ -406,6 +421,8 @@ class Parser {
   const ComponentRegistry& registry_;
   std::vector<std::string> problems_;
   std::vector<std::pair<std::size_t, std::string>> closes_;  // object, the view it closes
+  bool artListed_ = false, artFromFile_ = false;
+  std::unordered_set<std::string> artFiles_;  // relative to the art folder, with forward slashes
 };
 
 }  // namespace
