@@ -283,6 +283,19 @@ TEST(Effects, NothingLeavesInFrontOfWhatCoveredIt) {
   w.ExpectAllEnded();
 }
 
+// A picture that changes outside the house (a friend's icon in the bar, the title's banner) is no
+// door: it changes in place, and the window goes back to idle at once.
+TEST(Effects, OnlyThingsOfTheHouseOpen) {
+  Window w;
+  w.Draw();
+  w.h.SetShown("icon_Chara01_0", false);
+  w.h.SetShown("icon_Chara01_1", true);
+  w.Step();
+  w.started = w.now;
+  EXPECT_TRUE(w.CopiesOf(w.At(0), "icon_Chara01_0").empty());
+  EXPECT_FALSE(w.fx.Running());
+}
+
 TEST(Effects, TheOpeningMotionComesFromTheName) {
   testing::Harness h;
   const std::pair<const char*, Exit> kinds[] = {

@@ -51,6 +51,14 @@ bool IsCloseUp(std::string_view n) {
   return std::find(std::begin(kCloseUps), std::end(kCloseUps), n) != std::end(kCloseUps);
 }
 
+// Things of the house: the locations and their close-ups. Elsewhere (the title's banner, the
+// menus) a picture that changes is no door that opens.
+bool InTheHouse(const Scene& scene, int id) {
+  for (int i = scene.nodes[id].parent; i >= 0; i = scene.nodes[i].parent)
+    if (scene.nodes[i].name() == "panelRooms" || scene.nodes[i].name() == "cutInLayer") return true;
+  return false;
+}
+
 struct ExitRow {
   std::string_view words[4];
   Exit exit;
@@ -328,7 +336,7 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
       flyers_.push_back({std::move(items), home, to, home, now, true, -1});
       continue;
     }
-    if (CoveredLastFrame(scene, id, home)) continue;
+    if (!InTheHouse(scene, id) || CoveredLastFrame(scene, id, home)) continue;
     const Exit exit = ExitFor(scene, id);
     int entering = -1;
     if (exit == Exit::Unlock) {
