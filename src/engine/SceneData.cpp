@@ -104,12 +104,16 @@ class Parser {
   // A plain relative path to an SVG inside the art folder. A scene read from a file finds its art
   // now, so a missing picture stops the load instead of leaving a gap on screen.
   void Art(const std::string& where, const std::string& file, std::string& out) {
-    const std::filesystem::path rel(file);
-    bool inside = !file.empty() && rel.is_relative() && rel.extension() == ".svg";
-    for (const auto& part : rel)
-      if (part == ".." || part == ".") inside = false;
+    // Names as the art folder lists them: parts joined by single slashes, none "." or "..".
+    bool inside = file.size() > 4 && file.ends_with(".svg") && file.front() != '/';
+    for (std::size_t from = 0; inside && from < file.size();) {
+      const std::size_t to = std::min(file.find('/', from), file.size());
+      const std::string_view part(file.data() + from, to - from);
+      inside = !part.empty() && part != "." && part != "..";
+      from = to + 1;
+    }
     if (!inside) return Problem(where, "look 'art' must be a relative .svg path inside data/art, not '" + file + "'");
-    if (const auto* files = ArtFiles(); files && !files->count(rel.lexically_normal().generic_string()))
+    if (const auto* files = ArtFiles(); files && !files->count(file))
       return Problem(where, "art file '" + file + "' not found in " + ArtFolderFor(source_).string());
     out = file;
   }
@@ -123,9 +127,14 @@ class Parser {
       artFromFile_ = std::filesystem::is_regular_file(source_, ec);
       const std::filesystem::path dir = ArtFolderFor(source_);
       using Walk = std::filesystem::recursive_directory_iterator;
+      const std::size_t prefix = dir.generic_string().size() + 1;  // the folder and its slash
       if (artFromFile_)
-        for (Walk it(dir, ec); !ec && it != Walk(); it.increment(ec))
-          if (it->is_regular_file(ec)) artFiles_.insert(it->path().lexically_relative(dir).generic_string());
+        // Folders may be links (an installed game's, a test's); a loop of them stops at a depth.
+        for (Walk it(dir, std::filesystem::directory_options::follow_directory_symlink, ec); !ec && it != Walk();
+             it.increment(ec)) {
+          if (it.depth() >= 8) it.disable_recursion_pending();
+          if (it->is_regular_file(ec)) artFiles_.insert(it->path().generic_string().substr(prefix));
+        }
     }
     return artFromFile_ ? &artFiles_ : nullptr;
   }
