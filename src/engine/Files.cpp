@@ -1,5 +1,6 @@
 #include "engine/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -267,5 +268,34 @@ std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& dir, std::string& e
 }
 
 FolderLock::~FolderLock() { ::close(fd_); }
+
+namespace {
+
+void ListBelow(const std::string& dir, const std::string& rel, int depth, std::unordered_set<std::string>& out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir + "/" + name;
+    unsigned char type = e->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st {};
+      type = stat(path.c_str(), &st) != 0 ? DT_UNKNOWN
+             : S_ISDIR(st.st_mode)        ? DT_DIR
+             : S_ISREG(st.st_mode)        ? DT_REG
+                                          : DT_UNKNOWN;
+    }
+    if (type == DT_REG) out.insert(rel + name);
+    else if (type == DT_DIR && depth < 8) ListBelow(path, rel + name + "/", depth + 1, out);
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+void ListFiles(const std::filesystem::path& dir, std::unordered_set<std::string>& out) {
+  ListBelow(dir.string(), "", 0, out);
+}
 
 }  // namespace kakera

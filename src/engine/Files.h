@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kakera {
 
@@ -81,6 +82,11 @@ class OutputFile {
 
 // The whole of `bytes` as the file's content, through OutputFile. Returns the reason of a failure.
 std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Every regular file below `dir`, as paths relative to it with forward slashes ("rooms/door.svg").
+// Linked folders and files are followed, eight folders deep at most (a loop of links ends there).
+// The folder's own listing gives each entry's type, so no file is looked up one by one.
+void ListFiles(const std::filesystem::path& dir, std::unordered_set<std::string>& out);
 
 // An advisory lock on a folder, held until destroyed or the process ends: two games on one
 // save folder would overwrite each other's progress.

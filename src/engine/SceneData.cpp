@@ -7,6 +7,7 @@
 #include "engine/CallText.h"
 #include "engine/Component.h"
 #include "engine/Errors.h"
+#include "engine/Files.h"
 #include "engine/JsonDoc.h"
 
 namespace kakera {
@@ -125,16 +126,7 @@ class Parser {
       artListed_ = true;
       std::error_code ec;
       artFromFile_ = std::filesystem::is_regular_file(source_, ec);
-      const std::filesystem::path dir = ArtFolderFor(source_);
-      using Walk = std::filesystem::recursive_directory_iterator;
-      const std::size_t prefix = dir.generic_string().size() + 1;  // the folder and its slash
-      if (artFromFile_)
-        // Folders may be links (an installed game's, a test's); a loop of them stops at a depth.
-        for (Walk it(dir, std::filesystem::directory_options::follow_directory_symlink, ec); !ec && it != Walk();
-             it.increment(ec)) {
-          if (it.depth() >= 8) it.disable_recursion_pending();
-          if (it->is_regular_file(ec)) artFiles_.insert(it->path().generic_string().substr(prefix));
-        }
+      if (artFromFile_) ListFiles(ArtFolderFor(source_), artFiles_);
     }
     return artFromFile_ ? &artFiles_ : nullptr;
   }
