@@ -21,10 +21,16 @@ CELL = "150x267"  # a 540x960 picture at a quarter of its area
 
 
 def views(binary, lang, script, out):
+    """The script's views in one language: its presses of the language buttons are left out."""
     save = tempfile.mkdtemp(prefix="kakera-sheet-save-")
     try:
-        subprocess.run([binary, "--screenshot-views", out, "--screenshot-size", "540x960", "--save-dir", save,
-                        "--system-language", lang, "--script", os.path.join(ROOT, script)], check=True)
+        played = os.path.join(save, os.path.basename(script))
+        with open(os.path.join(ROOT, script), encoding="utf-8") as f:
+            lines = [l for l in f if not re.match(r"\s*use\s+PushButton_Languag_", l)]
+        with open(played, "w", encoding="utf-8") as f:
+            f.writelines(lines)
+        subprocess.run([binary, "--screenshot-views", out, "--screenshot-size", "540x960", "--save-dir",
+                        os.path.join(save, "save"), "--system-language", lang, "--script", played], check=True)
     finally:
         shutil.rmtree(save, ignore_errors=True)
 
