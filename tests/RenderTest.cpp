@@ -255,6 +255,22 @@ TEST(Art, EveryArtFileExistsAndParses) {
   }
 }
 
+// A drawing no look names is dead weight in the package, or a look that lost its art.
+TEST(Art, EveryDrawingInTheArtFolderIsNamedByALook) {
+  std::set<std::filesystem::path> named;
+  for (const char* sceneName : {"TitleScene", "GameScene", "EndScene", "PerfectEndScene"}) {
+    kakera::testing::Harness h(sceneName);
+    const SceneData& data = *h.engine->scene().data;
+    for (const ObjectDef& def : data.objects)
+      if (!def.look.art.empty())
+        named.insert(std::filesystem::weakly_canonical(ArtFolderFor(data.source) / def.look.art));
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kakera::testing::GameData() / "art")) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_TRUE(named.count(std::filesystem::weakly_canonical(entry.path()))) << entry.path() << " is named by no look";
+  }
+}
+
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path) << text;
