@@ -252,6 +252,96 @@ TEST(DrawList, RoomOneDrawsItsBackdropArtInTheRoomView) {
         << Str(d->clip);
 }
 
+// A dial's range strip: its symbols in order and the mark on the one the dial shows.
+struct Strip {
+  std::vector<std::string> symbols;
+  std::vector<const DrawItem*> items;  // the symbols' and the mark's
+  std::vector<int> marks;              // the range places marked
+};
+
+Strip StripOf(const DrawList& list, int id) {
+  Strip s;
+  for (const DrawItem* d : Of(list, id)) {
+    if (d->rangeIndex < 0) continue;
+    s.items.push_back(d);
+    if (d->marked && d->kind == DrawKind::RoundFill) s.marks.push_back(d->rangeIndex);
+    else if (!d->marked) s.symbols.push_back(d->what);
+  }
+  return s;
+}
+
+bool Inside(const Rect& in, const Rect& out) {
+  return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+}
+
+// Eight emoji do not fit one row of a 180-unit dial: two rows of four, every one a size that
+// reads, all in the dial's rect below its value, which shrinks to make room.
+TEST(DrawList, ARangeStripWrapsItsSymbolsInsideTheDial) {
+  Built b;
+  Look dial = Filled(0xfffaf0ffu, "round");
+  dial.range = {"⬆️", "↗️", "➡️", "↘️", "⬇️", "↙️", "⬅️", "↖️"};
+  const int id = b.Add("dial", {100, 100, 180, 180}, dial);
+  b.scene.nodes[id].picture = "⬇️";
+  const DrawList list = BuildDrawList(b.scene, kHalf);
+  const Strip strip = StripOf(list, id);
+  EXPECT_EQ(strip.symbols, dial.range);
+  EXPECT_EQ(strip.marks, std::vector<int>{4});
+  const Rect dialPx{50, 50, 90, 90};
+  std::set<float> rows;
+  for (const DrawItem* d : strip.items) {
+    EXPECT_TRUE(Inside(d->rect, dialPx)) << d->what << " " << Str(d->rect);
+    if (d->kind == DrawKind::Emoji) {
+      rows.insert(d->rect.y);
+      EXPECT_GE(std::min(d->rect.w, d->rect.h), 17) << d->what;  // 34 canvas units
+    }
+  }
+  EXPECT_EQ(rows.size(), 2u);
+  const DrawItem* value = nullptr;
+  for (const DrawItem* d : Of(list, id))
+    if (d->kind == DrawKind::Emoji && d->rangeIndex < 0) value = d;
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->what, "⬇️");
+  for (const DrawItem* d : strip.items) EXPECT_LE(value->rect.y + value->rect.h, d->rect.y) << d->what;
+}
+
+// Lock 1's close-up: each of its three shown dials lists 0 to 5 with the value it shows marked,
+// in text no smaller than the rest; a press moves the mark of that dial alone.
+TEST(DrawList, ALockCloseUpShowsEachDialsRangeAndMarksItsValue) {
+  GameView v;
+  v.h.Call("PushButton_Room01DoorR01");
+  v.h.Idle(2);
+  const Scene& scene = v.h.scene();
+  const std::vector<std::string> digits{"0", "1", "2", "3", "4", "5"};
+  auto marks = [&] {
+    const DrawList list = BuildDrawList(scene, kHalf);
+    std::vector<int> out;
+    for (int dial = 1; dial <= 6; ++dial) {
+      const int id = v.h.Id("ans01Dial" + std::to_string(dial));
+      const Strip strip = StripOf(list, id);
+      if (scene.nodes[id].rect.w <= 0) {  // pressed by `use` alone: no strip
+        EXPECT_TRUE(strip.items.empty()) << dial;
+        continue;
+      }
+      EXPECT_EQ(strip.symbols, digits) << dial;
+      EXPECT_EQ(strip.marks.size(), 1u) << dial;
+      const Rect dialPx = ToPixels(kHalf, scene.WorldRect(id));
+      for (const DrawItem* d : strip.items) {
+        EXPECT_TRUE(Inside(d->rect, dialPx)) << dial << " " << d->what;
+        if (d->kind == DrawKind::Text) {
+          EXPECT_GE(d->text.px, kMinTextUnits * kHalf.scale) << dial;
+        }
+      }
+      out.push_back(strip.marks.empty() ? -1 : strip.marks[0]);
+    }
+    return out;
+  };
+  EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
+  v.h.Call("PushButton_Ans1_2");
+  v.h.Call("PushButton_Ans1_2");
+  v.h.Frames(1);
+  EXPECT_EQ(marks(), (std::vector<int>{0, 2, 0}));
+}
+
 // Objects a tap reaches should be drawn: an object shown only as flat boxes or only as an emoji
 // (with or without a box under it) is an offender unless a pattern below excuses it (any case).
 // The last group is for things whose art has not landed yet: shrink it as it does.

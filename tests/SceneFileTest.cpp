@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "engine/CallText.h"
 #include "engine/Errors.h"
+#include "engine/SceneData.h"
 
 namespace {
 
@@ -81,6 +82,17 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
       {"close button for an unknown view",
        Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"closes": "pnael"}})"),
        "bad.json: object 'x': look 'closes' names an unknown object 'pnael'"},
+      {"dial range", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": ["0", "1", "🔴"]}})"), ""},
+      {"range not a list", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": "0 1 2"}})"),
+       "bad.json: object 'd': look 'range' must be a non-empty list of symbols"},
+      {"empty range", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": []}})"),
+       "bad.json: object 'd': look 'range' must be a non-empty list of symbols"},
+      {"number in a range", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": ["0", 1]}})"),
+       "bad.json: object 'd': look 'range' entry 1 must be a non-empty string, not 1"},
+      {"empty symbol", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": ["", "1"]}})"),
+       "bad.json: object 'd': look 'range' entry 0 must be a non-empty string"},
+      {"symbol twice", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": ["1", "2", "1"]}})"),
+       "bad.json: object 'd': look 'range' lists '1' twice"},
       {"no name", Scene(std::string(kManagers) + R"(, {"rect": [0, 0, 5, 1]})"),
        "bad.json: objects[5]: an object needs a \"name\""},
       {"no scene name", R"({"objects": []})", "bad.json: top level: missing \"scene\" name"},
@@ -128,6 +140,18 @@ TEST(SceneFile, OneGrammarForCalls) {
   EXPECT_EQ(kakera::WithComponent("Press", "Alpha"), "Alpha.Press");
   EXPECT_EQ(kakera::WithComponent("Beta.Press", "Alpha"), "Beta.Press");
   EXPECT_EQ(kakera::WithComponent("Say(a.b)", "Alpha"), "Alpha.Say(a.b)");
+}
+
+// A dial's range keeps its symbols as written, in order; a look without one has none.
+TEST(SceneFile, ADialRangeIsReadInOrder) {
+  kakera::ComponentRegistry reg;
+  kakera::fixture::RegisterFixtures(reg);
+  const kakera::SceneData data = kakera::ParseSceneData(
+      Scene(R"({"name": "d", "look": {"range": ["III", "🔴", "0"]}}, {"name": "e", "look": {"shape": "round"}})"),
+      "range.json", reg);
+  ASSERT_EQ(data.objects.size(), 2u);
+  EXPECT_EQ(data.objects[0].look.range, (std::vector<std::string>{"III", "🔴", "0"}));
+  EXPECT_TRUE(data.objects[1].look.range.empty());
 }
 
 TEST(SceneFile, AllProblemsAreReportedTogether) {

@@ -131,6 +131,22 @@ class Parser {
     return artFromFile_ ? &artFiles_ : nullptr;
   }
 
+  // Distinct, non-empty symbols: the strip marks the one the dial shows, so each must be one of a kind.
+  void Range(const std::string& where, J v, std::vector<std::string>& out) {
+    if (!v.is_array() || v.empty()) return Problem(where, "look 'range' must be a non-empty list of symbols");
+    std::vector<std::string> symbols;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_string() || v[i].str().empty())
+        return Problem(
+            where, "look 'range' entry " + std::to_string(i) + " must be a non-empty string, not " + v[i].Describe());
+      std::string s(v[i].str());
+      if (std::find(symbols.begin(), symbols.end(), s) != symbols.end())
+        return Problem(where, "look 'range' lists '" + s + "' twice");
+      symbols.push_back(std::move(s));
+    }
+    out = std::move(symbols);
+  }
+
   bool Color(const std::string& where, J v, std::optional<std::uint32_t>& out) {
     if (!v.is_string()) {
       Problem(where, "a colour must be a string \"#rrggbb\" or \"#rrggbbaa\"");
@@ -330,6 +346,7 @@ class Parser {
             def.look.alignTop = v.str() == "top";
           else if (key == "closes" && v.is_string()) closes_.emplace_back(data.objects.size(), std::string(v.str()));
           else if (key == "escMenu" && v.is_boolean()) def.look.escMenu = v.boolean();
+          else if (key == "range") Range(where, v, def.look.range);
           else Problem(where, "bad look entry '" + std::string(key) + "'");
         }
       }

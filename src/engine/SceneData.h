@@ -66,6 +66,8 @@ struct Look {
   // on screen; with no such view open, Esc presses the button marked escMenu.
   int closes = -1;
   bool escMenu = false;
+  // A dial's symbols in order, value 0 first: drawn as a strip in the dial with its picture marked.
+  std::vector<std::string> range;
 };
 
 struct ObjectDef {

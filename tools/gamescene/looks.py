@@ -164,6 +164,8 @@ def run(s, t, lay, c):
             o["label"] = words
         if kind == "dial":
             o["picture"] = dial_picture(name)
+            if o["rect"][2] > 0 and o["rect"][3] > 0:  # a shown dial lists its symbols under its value
+                lk["range"] = list(c.dials[name[3:5]])
         if name == "roomView":
             lk["clip"] = True  # the neighbouring locations stay out of sight
         if name in frame.BACKDROPS:

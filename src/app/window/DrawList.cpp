@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Utf8.h"
+
 namespace kakera::window {
 
 namespace {
@@ -61,6 +63,36 @@ std::uint32_t Tinted(std::uint32_t rgba, std::uint32_t tint) {
   return ch(16) | ch(8) | ch(0) | (rgba & 0xffu);
 }
 
+constexpr std::uint32_t kRangePlate = 0xfffaf0ffu;  // a dial's strip without a colour of its own
+constexpr std::uint32_t kRangeInk = 0x2b2118ffu;
+constexpr std::uint32_t kRangeMark = 0xf2c14effu;
+
+bool IsEmoji(const std::string& symbol) {
+  int bytes = 0;
+  return DecodeUtf8(symbol, 0, bytes) >= 0x2190;
+}
+
+// Rows of the strip: as few as let every cell be as wide as its symbols need.
+int RangeRows(const std::vector<std::string>& range, float width) {
+  const float cell = std::any_of(range.begin(), range.end(), IsEmoji) ? kRangeEmojiCellUnits : kRangeCellUnits;
+  const int perRow = std::max(1, static_cast<int>(width / cell));
+  return std::max(1, (static_cast<int>(range.size()) + perRow - 1) / perRow);
+}
+
+// The strip's height in a dial's rect (canvas units); 0 without a range or with no room for it.
+float RangeStripHeight(const Look& look, const Rect& rect) {
+  if (look.range.empty() || rect.w <= 0) return 0;
+  const float h = kRangeRowUnits * static_cast<float>(RangeRows(look.range, rect.w));
+  return h < rect.h / 2 + 1 ? h : 0;  // the value keeps at least half the dial
+}
+
+// The place of the dial's picture in its range, by the picture or the text it shows; -1 for none.
+int CurrentSymbol(const std::vector<std::string>& range, const std::string& picture) {
+  auto at = std::find(range.begin(), range.end(), picture);
+  if (at == range.end()) at = std::find(range.begin(), range.end(), PictureText(picture));
+  return at == range.end() ? -1 : static_cast<int>(at - range.begin());
+}
+
 // The items of one placed object, in pixels of `box`, before covering: `pieces` are the parts
 // of its rectangle left to fill (in canvas units), `artPieces` where its art still shows.
 struct Builder {
@@ -84,7 +116,9 @@ struct Builder {
   }
 
   // Whether art was drawn (else the fill shows).
-  bool Art(const Placed& p, const Rect& area, const Rect& clipPx, const std::vector<Rect>* artPieces) const {
+  // A dial's art above its range strip leaves the strip's part of the rect uncovered: never opaque.
+  bool Art(const Placed& p, const Rect& area, const Rect& clipPx, const std::vector<Rect>* artPieces,
+           bool partOfRect) const {
     const Look& look = scene.nodes[p.id].def->look;
     if (look.art.empty()) return false;
     DrawItem d = Base(p, DrawKind::Art, area, clipPx);
@@ -92,7 +126,7 @@ struct Builder {
     const int w = static_cast<int>(std::lround(area.w / d.sx)), h = static_cast<int>(std::lround(area.h / d.sy));
     ArtShows shows = art && *art ? (*art)(look.art, w, h) : ArtShows::SeeThrough;
     if (shows == ArtShows::Nothing) return false;
-    d.opaque = shows == ArtShows::Opaque;
+    d.opaque = shows == ArtShows::Opaque && !partOfRect;
     if (artPieces && artPieces->size() <= kMaxArtPieces) {
       for (const Rect& piece : *artPieces) {  // only where it still shows: the clip narrows the copy
         d.clip = Intersect(clipPx, ToPixels(box, piece));
@@ -109,7 +143,11 @@ struct Builder {
     const Look& look = node.def->look;
     const Rect area = ToPixels(box, p.rect);
     const bool round = look.shape == "round";
-    const bool drawn = Art(p, area, clipPx, pieces);
+    // A dial with a range shows its value (art and picture) above the strip, in the rest of its rect.
+    const float stripH = RangeStripHeight(look, p.rect);
+    const Rect valueCanvas{p.rect.x, p.rect.y, p.rect.w, p.rect.h - stripH};
+    const Rect value = stripH > 0 ? ToPixels(box, valueCanvas) : area;
+    const bool drawn = Art(p, value, clipPx, pieces, stripH > 0);
     if (look.color && look.shape != "none" && !drawn) {
       DrawItem d = Base(p, round ? DrawKind::RoundFill : DrawKind::Fill, area, clipPx);
       d.color = Tinted(*look.color, d.tint);
@@ -125,33 +163,91 @@ struct Builder {
     }
     Content content = ContentOf(node);
     if (content.swatch) {
-      DrawItem d = Base(p, DrawKind::RoundFill, area, clipPx);
+      DrawItem d = Base(p, DrawKind::RoundFill, value, clipPx);
       d.color = Tinted(*content.swatch, d.tint);
       out.push_back(d);
     }
     const bool both = !content.emoji.empty() && !content.text.empty();
     const float share = both ? EmojiShare(node.rect.h) : 1;
     if (!content.emoji.empty()) {
-      DrawItem d = Base(p, DrawKind::Emoji, Rect{area.x, area.y, area.w, area.h * share}, clipPx);
+      DrawItem d = Base(p, DrawKind::Emoji, Rect{value.x, value.y, value.w, value.h * share}, clipPx);
       d.what = content.emoji;
       out.push_back(d);
     }
     if (!content.text.empty()) {
-      Rect textArea = area;
+      Rect textArea = value;
       if (both) {
-        textArea.y += area.h * share;
-        textArea.h -= area.h * share;
+        textArea.y += value.h * share;
+        textArea.h -= value.h * share;
       }
       DrawItem d = Base(p, DrawKind::Text, textArea, clipPx);
       d.what = content.text;
       d.text = TextBoxFor(node, both, box.scale);
+      if (stripH > 0) {  // the value shrinks with its area
+        const float k = valueCanvas.h / p.rect.h;
+        d.text.px = std::max(d.text.minPx, static_cast<int>(std::lround(static_cast<float>(d.text.px) * k)));
+        d.text.maxH *= k;
+      }
       d.color = Tinted(look.textColor.value_or(0xffffffffu), d.tint);
       out.push_back(d);
     }
+    if (stripH > 0) RangeStrip(p, Rect{p.rect.x, p.rect.y + valueCanvas.h, p.rect.w, stripH}, clipPx);
     if (look.outline) {
       DrawItem d = Base(p, round ? DrawKind::RoundOutline : DrawKind::Outline, area, clipPx);
       d.color = Tinted(*look.outline, d.tint);
       d.width = kOutlineWidth * box.scale * p.scale * std::min(p.sx, p.sy);
+      out.push_back(d);
+    }
+  }
+
+  // The symbols of a dial in rows of even length (the last may be shorter, centred) on a plate,
+  // the one the dial shows on a mark. `strip` is in canvas units.
+  void RangeStrip(const Placed& p, const Rect& strip, const Rect& clipPx) {
+    const kakera::Node& node = scene.nodes[p.id];
+    const Look& look = node.def->look;
+    const std::vector<std::string>& range = look.range;
+    const int n = static_cast<int>(range.size());
+    const int rows = RangeRows(range, strip.w);
+    const int perRow = (n + rows - 1) / rows;
+    const float cellW = strip.w / static_cast<float>(perRow), rowH = strip.h / static_cast<float>(rows);
+    const int current = CurrentSymbol(range, node.picture);
+    DrawItem plate = Base(p, DrawKind::RoundFill, ToPixels(box, strip), clipPx);
+    plate.color = Tinted(look.color.value_or(kRangePlate), plate.tint);
+    out.push_back(plate);
+    const std::uint32_t ink = Tinted(look.textColor.value_or(kRangeInk), plate.tint);
+    for (int i = 0; i < n; ++i) {
+      const int row = i / perRow, inRow = std::min(perRow, n - row * perRow);
+      const float x0 = strip.x + (strip.w - cellW * static_cast<float>(inRow)) / 2;
+      const Rect cell = ToPixels(box, Rect{x0 + cellW * static_cast<float>(i % perRow),
+                                           strip.y + rowH * static_cast<float>(row), cellW, rowH});
+      if (i == current) {
+        DrawItem mark = Base(p, DrawKind::RoundFill, cell, clipPx);
+        mark.color = Tinted(kRangeMark, mark.tint);
+        mark.rangeIndex = i;
+        mark.marked = true;
+        out.push_back(mark);
+        mark.kind = DrawKind::RoundOutline;
+        mark.color = ink;
+        mark.width = 2 * box.scale * p.scale;
+        out.push_back(mark);
+      }
+      const bool emoji = IsEmoji(range[i]);
+      // An emoji fills a square in the cell, a little in from its edges.
+      const float side = std::min(cell.w, cell.h) * 0.86f;
+      DrawItem d = Base(p, emoji ? DrawKind::Emoji : DrawKind::Text,
+                        emoji ? Rect{std::round(cell.x + (cell.w - side) / 2), std::round(cell.y + (cell.h - side) / 2),
+                                     std::round(side), std::round(side)}
+                              : cell,
+                        clipPx);
+      d.what = range[i];
+      d.rangeIndex = i;
+      if (!emoji) {
+        d.color = ink;
+        d.text.minPx = std::max(1, static_cast<int>(std::lround(kMinTextUnits * box.scale)));
+        d.text.px = std::max(d.text.minPx, static_cast<int>(std::lround(kRangeTextUnits * box.scale)));
+        d.text.wrap = std::max(1, static_cast<int>(cell.w));
+        d.text.maxH = cell.h;
+      }
       out.push_back(d);
     }
   }

@@ -15,6 +15,14 @@ namespace kakera::window {
 // A round shape's corner radius, as a share of its shorter side.
 constexpr float kCornerShare = 0.18f;
 
+// A dial's range strip, in canvas units: rows at the bottom of the dial's rect, cells no narrower
+// than a symbol that reads (more symbols than fit go to a second row; emoji need wider cells than
+// digits), text a little above the smallest size.
+constexpr float kRangeRowUnits = 44;
+constexpr float kRangeCellUnits = 30;
+constexpr float kRangeEmojiCellUnits = 40;
+constexpr float kRangeTextUnits = 34;
+
 enum class DrawKind { Fill, RoundFill, Outline, RoundOutline, Art, Emoji, Text };
 
 struct DrawItem {
@@ -33,6 +41,10 @@ struct DrawItem {
   bool opaque = false;  // fills every pixel of its rect opaquely: copied without blending
   std::string what;     // text, emoji, or art file (under the scene's art folder)
   TextBox text;         // text: how it is set (pixels; canvas units in `above`)
+  // Of a dial's range strip: the place of the symbol in the range (-1: not a symbol's), and
+  // whether this is the mark behind the symbol the dial shows now.
+  int rangeIndex = -1;
+  bool marked = false;
 };
 
 // What effects change of one frame without touching the scene: ObjectOverride (Layout.h) by object.
