@@ -72,18 +72,25 @@ bool IsEmoji(const std::string& symbol) {
   return DecodeUtf8(symbol, 0, bytes) >= 0x2190;
 }
 
-// Rows of the strip: as few as let every cell be as wide as its symbols need.
-int RangeRows(const std::vector<std::string>& range, float width) {
-  const float cell = std::any_of(range.begin(), range.end(), IsEmoji) ? kRangeEmojiCellUnits : kRangeCellUnits;
-  const int perRow = std::max(1, static_cast<int>(width / cell));
-  return std::max(1, (static_cast<int>(range.size()) + perRow - 1) / perRow);
+float CellUnits(const std::string& symbol) {
+  if (IsEmoji(symbol)) return kRangeEmojiCellUnits;
+  const auto letters = std::count_if(symbol.begin(), symbol.end(), [](char c) { return (c & 0xc0) != 0x80; });
+  return std::max(kRangeCellUnits, kRangeLetterUnits * static_cast<float>(letters) + 6);
 }
 
-// The strip's height in a dial's rect (canvas units); 0 without a range or with no room for it.
+// Rows of the strip: as few as let every cell be as wide as its symbols need, up to the most.
+int RangeRows(const std::vector<std::string>& range, float width) {
+  float cell = 0;
+  for (const std::string& s : range) cell = std::max(cell, CellUnits(s));
+  const int perRow = std::max(1, static_cast<int>(width / cell));
+  return std::clamp((static_cast<int>(range.size()) + perRow - 1) / perRow, 1, kRangeMaxRows);
+}
+
+// The strip's height in a dial's rect (canvas units): its rows, the value keeping at least half
+// the dial; 0 without a range.
 float RangeStripHeight(const Look& look, const Rect& rect) {
-  if (look.range.empty() || rect.w <= 0) return 0;
-  const float h = kRangeRowUnits * static_cast<float>(RangeRows(look.range, rect.w));
-  return h < rect.h / 2 + 1 ? h : 0;  // the value keeps at least half the dial
+  if (look.range.empty() || rect.w <= 0 || rect.h <= 0) return 0;
+  return std::min(kRangeRowUnits * static_cast<float>(RangeRows(look.range, rect.w)), rect.h / 2);
 }
 
 // The place of the dial's picture in its range, by the picture or the text it shows; -1 for none.
@@ -232,13 +239,8 @@ struct Builder {
         out.push_back(mark);
       }
       const bool emoji = IsEmoji(range[i]);
-      // An emoji fills a square in the cell, a little in from its edges.
-      const float side = std::min(cell.w, cell.h) * 0.86f;
-      DrawItem d = Base(p, emoji ? DrawKind::Emoji : DrawKind::Text,
-                        emoji ? Rect{std::round(cell.x + (cell.w - side) / 2), std::round(cell.y + (cell.h - side) / 2),
-                                     std::round(side), std::round(side)}
-                              : cell,
-                        clipPx);
+      // The renderer fits an emoji into its rect and centres it: it gets the whole cell.
+      DrawItem d = Base(p, emoji ? DrawKind::Emoji : DrawKind::Text, cell, clipPx);
       d.what = range[i];
       d.rangeIndex = i;
       if (!emoji) {

@@ -15,12 +15,14 @@ namespace kakera::window {
 // A round shape's corner radius, as a share of its shorter side.
 constexpr float kCornerShare = 0.18f;
 
-// A dial's range strip, in canvas units: rows at the bottom of the dial's rect, cells no narrower
-// than a symbol that reads (more symbols than fit go to a second row; emoji need wider cells than
-// digits), text a little above the smallest size.
+// A dial's range strip, in canvas units: rows at the bottom of the dial's rect, at most two and
+// at most half its height; cells wide enough for their symbols where that fits (an emoji, or a
+// text's letters at about half an em each), text a little above the smallest size.
 constexpr float kRangeRowUnits = 44;
-constexpr float kRangeCellUnits = 30;
+constexpr float kRangeCellUnits = 24;
 constexpr float kRangeEmojiCellUnits = 40;
+constexpr float kRangeLetterUnits = 17;
+constexpr int kRangeMaxRows = 2;
 constexpr float kRangeTextUnits = 34;
 
 enum class DrawKind { Fill, RoundFill, Outline, RoundOutline, Art, Emoji, Text };
