@@ -71,15 +71,19 @@ std::map<std::string, ClueRow> ReadTable(const std::string& path) {
   return rows;
 }
 
-// Lock number -> answer words: the dial locks of dials.tsv, plus every lock with a solved flag
-// (the switch panel has no dials, so no answer there).
-std::map<int, std::vector<std::string>> Locks() {
-  std::map<int, std::vector<std::string>> locks;
+struct Lock {
+  std::vector<std::string> answer;  // empty for the switch panel, which has no dials
+  std::vector<std::string> solved;  // its solved flags (lock 23 has one per case)
+};
+
+// Every lock with a solved flag, and the answers of the dial locks in dials.tsv.
+std::map<int, Lock> Locks() {
+  std::map<int, Lock> locks;
   std::ifstream flags(kSource + "/src/game/GameFlags.def");
-  static const std::regex solved(R"(GM_FLAG\(Flog_Ans(\d\d),)");
+  static const std::regex solved(R"(GM_FLAG\((Flog_Ans(\d\d)(_\d)?),)");
   std::smatch m;
   for (std::string l; std::getline(flags, l);)
-    if (std::regex_search(l, m, solved)) locks[std::stoi(m[1])];
+    if (std::regex_search(l, m, solved)) locks[std::stoi(m[2])].solved.push_back(m[1]);
   std::ifstream dials(kSource + "/tools/gamescene/dials.tsv");
   for (std::string l; std::getline(dials, l);) {
     if (l.empty() || l[0] == '#' || l.rfind("lock\t", 0) == 0) continue;
@@ -88,7 +92,7 @@ std::map<int, std::vector<std::string>> Locks() {
     std::getline(ls, nn, '\t');
     std::getline(ls, pictures, '\t');
     std::getline(ls, answer, '\t');
-    locks[std::stoi(nn)] = Words(answer);
+    locks[std::stoi(nn)].answer = Words(answer);
   }
   return locks;
 }
@@ -99,14 +103,15 @@ TEST(ClueTable, EveryLockHasARowWithItsAnswer) {
   const auto rows = ReadTable(kSource + "/docs/clues.md");
   const auto locks = Locks();
   ASSERT_FALSE(locks.empty()) << "no locks read from GameFlags.def and dials.tsv";
-  for (const auto& [n, answer] : locks) {
+  for (const auto& [n, lock] : locks) {
     const auto it = rows.find(LockRow(n));
     if (it == rows.end()) {
       ADD_FAILURE() << "docs/clues.md: no row " << LockRow(n);
       continue;
     }
-    if (!answer.empty()) {
-      EXPECT_EQ(Words(it->second.answer), answer) << "docs/clues.md:" << it->second.line << ": answer of " << it->first;
+    if (!lock.answer.empty()) {
+      EXPECT_EQ(Words(it->second.answer), lock.answer)
+          << "docs/clues.md:" << it->second.line << ": answer of " << it->first;
     }
   }
   for (const auto& [name, r] : rows) {
@@ -118,6 +123,7 @@ TEST(ClueTable, EveryLockHasARowWithItsAnswer) {
 
 TEST(ClueTable, EveryScriptReachesItsClue) {
   const auto rows = ReadTable(kSource + "/docs/clues.md");
+  const auto locks = Locks();
   ASSERT_FALSE(rows.empty()) << "docs/clues.md: no rows under \"## The table\"";
   for (const auto& [name, r] : rows) {
     SCOPED_TRACE("docs/clues.md:" + std::to_string(r.line) + ": row " + name);
@@ -126,9 +132,10 @@ TEST(ClueTable, EveryScriptReachesItsClue) {
     const std::string path = kSource + "/docs/" + r.script;
     std::ifstream in(path);
     ASSERT_TRUE(in) << "cannot read " << path;
-    std::string last;
+    std::string last, text;
     std::set<std::string> expected;
     for (std::string l; std::getline(in, l);) {
+      text += l + "\n";
       l = Trim(l);
       if (l.empty() || l[0] == '#') continue;
       last = l;
@@ -142,9 +149,20 @@ TEST(ClueTable, EveryScriptReachesItsClue) {
     // An empty save folder: the script plays a new game, not one an earlier run left behind.
     const std::string save = ::testing::TempDir() + "kakera-clue-" + name;
     std::filesystem::remove_all(save);
+    // A lock's clue must be there while the lock is still shut: the copy run adds that check after
+    // the last line, so its line numbers are those of the script.
+    std::string run_path = path;
+    if (name.rfind("lock", 0) == 0) {
+      const auto lock = locks.find(std::stoi(name.substr(4)));
+      ASSERT_NE(lock, locks.end()) << "no lock " << name;
+      run_path = ::testing::TempDir() + "kakera-clue-" + name + ".script";
+      std::ofstream copy(run_path);
+      copy << text;
+      for (const auto& f : lock->second.solved) copy << "expect GameManager." << f << " false\n";
+    }
     const auto run = kakera::testing::RunKakera("--headless --strict --start-scene GameScene --save-dir " + save +
-                                                " --script " + path);
-    EXPECT_EQ(run.status, 0) << kakera::testing::FirstLine(run.out);
+                                                " --script " + run_path);
+    EXPECT_EQ(run.status, 0) << r.script << ": " << kakera::testing::FirstLine(run.out);
   }
 }
 
