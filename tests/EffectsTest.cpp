@@ -296,6 +296,44 @@ TEST(Effects, OnlyThingsOfTheHouseOpen) {
   EXPECT_FALSE(w.fx.Running());
 }
 
+// What appears glows round its drawn rect: at once where the player looks, and under an open
+// close-up only once that closes.
+std::vector<DrawItem> Rings(const FrameExtras& e) {
+  std::vector<DrawItem> out;
+  for (const DrawItem& it : e.above)
+    if (it.kind == DrawKind::RoundOutline && it.id < 0) out.push_back(it);
+  return out;
+}
+
+TEST(Effects, WhatAppearsGlowsOnceThePlayerCanSeeIt) {
+  for (bool underCloseUp : {false, true}) {
+    SCOPED_TRACE(underCloseUp ? "under a close-up" : "in view");
+    Window w;
+    if (underCloseUp) {
+      w.h.Force("cutInAns01_01", true);
+      w.Step();
+      w.At(10 * Effects::kFly);
+      w.Draw();
+    }
+    w.h.SetShown("room01Hashigo01", true);
+    w.Step();
+    w.started = w.now;
+    if (underCloseUp) {
+      EXPECT_TRUE(Rings(w.At(Effects::kGlow / 4)).empty()) << "nothing glows under the close-up";
+      w.h.SetShown("cutInAns01_01", false);
+      w.Step();
+      w.started = w.now;
+    }
+    const std::vector<DrawItem> rings = Rings(w.At(Effects::kGlow / 4));
+    ASSERT_EQ(rings.size(), 1u);
+    const Rect ladder = Bounds(ObjectItems(w.h.scene(), w.h.Id("room01Hashigo01")));
+    EXPECT_LE(rings[0].rect.x, ladder.x);
+    EXPECT_GE(rings[0].rect.x + rings[0].rect.w, ladder.x + ladder.w);
+    EXPECT_GT(rings[0].alpha, 0.5f);
+    w.ExpectAllEnded();
+  }
+}
+
 TEST(Effects, TheOpeningMotionComesFromTheName) {
   testing::Harness h;
   const std::pair<const char*, Exit> kinds[] = {

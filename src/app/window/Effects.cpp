@@ -51,6 +51,20 @@ bool IsCloseUp(std::string_view n) {
   return std::find(std::begin(kCloseUps), std::end(kCloseUps), n) != std::end(kCloseUps);
 }
 
+// What the moves between locations show and hide as the player walks (walls, a landing's sky
+// and plants), and the player, who comes and goes with every pose: none of it is news.
+constexpr std::string_view kWalkedPast[] = {"Wall0", "bg_", "_BG", "_Obj0", "chara01"};
+bool MovesShowIt(std::string_view name) {
+  return std::any_of(std::begin(kWalkedPast), std::end(kWalkedPast),
+                     [&](std::string_view part) { return name.find(part) != std::string_view::npos; });
+}
+// A thing with a picture or a tap of its own, not a group that only holds others.
+bool DrawnItself(const Node& node) {
+  const Look& look = node.def->look;
+  return !node.def->calls.empty() || !look.art.empty() || !look.emoji.empty() || !node.label.empty() ||
+         (look.color && look.shape != "none");
+}
+
 // Things of the house: the locations and their close-ups. Elsewhere (the title's banner, the
 // menus) a picture that changes is no door that opens.
 bool InTheHouse(const Scene& scene, int id) {
@@ -171,6 +185,20 @@ void Effects::Tap(const Scene& scene, float x, float y, Micros now) {
 void Effects::Drawn(const DrawList& list, const Letterbox& box) {
   drawn_.items.assign(list.items.begin(), list.items.end());
   drawnBox_ = box;
+  if (!scene_ || unseen_.empty()) return;
+  const Scene& scene = *scene_;
+  std::erase_if(unseen_, [&](int id) {
+    if (id >= static_cast<int>(scene.nodes.size())) return true;
+    // Not while it, or what carries it, still slides in (a move between locations).
+    for (const ActiveTween& t : scene.tweens)
+      if (scene.IsWithin(id, t.obj)) return false;
+    std::vector<DrawItem> items = LastItemsOf(scene, id);
+    if (items.empty()) return false;
+    const Rect home = Union(items);
+    if (CoveredLastFrame(scene, id, home)) return false;
+    glows_.push_back({home, observedAt_});
+    return true;
+  });
 }
 
 void Effects::Reset(const Scene& scene) {
@@ -192,6 +220,8 @@ void Effects::Reset(const Scene& scene) {
   zooms_.clear();
   flyers_.clear();
   leaving_.clear();
+  unseen_.clear();
+  glows_.clear();
 }
 
 void Effects::Observe(const Scene& scene, Micros now, const std::vector<std::string>& heard) {
@@ -253,6 +283,9 @@ void Effects::Observe(const Scene& scene, Micros now, const std::vector<std::str
       for (DrawItem& it : f.items) it.alpha = 1;
     }
   }
+  // What appeared and then went again before anyone saw it needs no glow.
+  std::erase_if(unseen_, [&](int id) { return !scene.Visible(id); });
+  observedAt_ = now;
   taps_.clear();
   frame_ = scene.frame;
   sceneNow_ = scene.now;
@@ -365,10 +398,21 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
       if (IsDial(scene.nodes[c].name())) dials.push_back(c);
     leaving_.push_back({std::move(items), home, exit, std::move(dials), entering, now});
   }
+  // What appeared on its own (a ladder, a way on, a revealed clue or item) glows once it is seen:
+  // at once in the view the player is in, else when the close-up closes or the player gets there.
+  for (int id : shown) {
+    const std::string_view name = scene.nodes[id].name();
+    if (!InTheHouse(scene, id) || IsCloseUp(name) || IsFragment(name) || MovesShowIt(name) ||
+        !DrawnItself(scene.nodes[id]) || std::find(taken.begin(), taken.end(), id) != taken.end() ||
+        std::find(unseen_.begin(), unseen_.end(), id) != unseen_.end())
+      continue;
+    unseen_.push_back(id);
+  }
 }
 
 bool Effects::Running() const {
-  return !ripples_.empty() || !shakes_.empty() || !zooms_.empty() || !flyers_.empty() || !leaving_.empty();
+  return !ripples_.empty() || !shakes_.empty() || !zooms_.empty() || !flyers_.empty() || !leaving_.empty() ||
+         !glows_.empty();
 }
 
 const FrameExtras& Effects::Frame(Micros now) {
@@ -376,6 +420,7 @@ const FrameExtras& Effects::Frame(Micros now) {
   std::erase_if(shakes_, [&](const Shake& s) { return now - s.start >= kShake; });
   std::erase_if(zooms_, [&](const Zoom& z) { return now - z.start >= kZoom; });
   std::erase_if(flyers_, [&](const Flyer& f) { return now - f.start >= kFly; });
+  std::erase_if(glows_, [&](const Glow& g) { return now - g.start >= kGlow; });
   std::erase_if(leaving_,
                 [&](const Leaving& l) { return now - l.start >= (l.exit == Exit::Unlock ? kUnlock : kExit); });
   extras_.overrides.clear();
@@ -443,6 +488,20 @@ const FrameExtras& Effects::Frame(Micros now) {
     }
   }
 
+  // Two warm pulses of a soft ring round what appeared.
+  for (const Glow& g : glows_) {
+    const double k = Progress(g.start, kGlow, now);
+    const float pulse = static_cast<float>(std::sin(k * 4 * std::numbers::pi - std::numbers::pi / 2) * 0.5 + 0.5);
+    const float grow = static_cast<float>(6 + 10 * pulse);
+    DrawItem ring;
+    ring.kind = DrawKind::RoundOutline;
+    ring.rect = {g.rect.x - grow, g.rect.y - grow, g.rect.w + 2 * grow, g.rect.h + 2 * grow};
+    ring.clip = {0, 0, 0, 0};
+    ring.color = 0xffe070ffu;
+    ring.width = 8;
+    ring.alpha = static_cast<float>(0.9 * pulse * (1 - k * 0.5));
+    extras_.above.push_back(ring);
+  }
   for (const Ripple& rp : ripples_) {
     const double k = Progress(rp.start, kRipple, now), e = Out(k);
     const float radius = static_cast<float>(20 + 70 * e), size = static_cast<float>(14 - 6 * k);

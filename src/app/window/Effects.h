@@ -1,6 +1,7 @@
 // What the player sees answer a tap, drawn over the scene without touching it: a ripple where
 // the tap landed, a shake when it changed nothing, close-ups that grow out of what was tapped,
-// fragments and items that fly to the bar, and things that open instead of swapping. The model
+// fragments and items that fly to the bar, things that open instead of swapping, and a glow on
+// what a lock or an item made appear, once the player can see it. The model
 // watches the scene between frames and the taps the window delivers; no SDL here.
 #pragma once
 #include <string>
@@ -59,7 +60,7 @@ class Effects {
 
   // Effect lengths.
   static constexpr Micros kRipple = 350000, kShake = 300000, kZoom = 220000, kFly = 600000, kExit = 350000,
-                          kUnlock = 600000;
+                          kUnlock = 600000, kGlow = 1200000;
 
  private:
   struct Ripple {
@@ -89,6 +90,10 @@ class Effects {
     Exit exit;
     std::vector<int> dials;  // objects whose copies flash
     int entering;            // what takes its place (eases in), or -1
+    Micros start;
+  };
+  struct Glow {
+    Rect rect;
     Micros start;
   };
   struct PendingTap {
@@ -123,6 +128,9 @@ class Effects {
   std::vector<Zoom> zooms_;
   std::vector<Flyer> flyers_;
   std::vector<Leaving> leaving_;
+  std::vector<int> unseen_;  // appeared in the house, not drawn yet (under a close-up, elsewhere)
+  std::vector<Glow> glows_;
+  Micros observedAt_ = 0;
   FrameExtras extras_;
 };
 
