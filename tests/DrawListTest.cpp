@@ -274,34 +274,63 @@ bool Inside(const Rect& in, const Rect& out) {
   return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
 
-// Eight emoji do not fit one row of a 180-unit dial: two rows of four, every one a size that
-// reads, all in the dial's rect below its value, which shrinks to make room.
-TEST(DrawList, ARangeStripWrapsItsSymbolsInsideTheDial) {
-  Built b;
-  Look dial = Filled(0xfffaf0ffu, "round");
-  dial.range = {"⬆️", "↗️", "➡️", "↘️", "⬇️", "↙️", "⬅️", "↖️"};
-  const int id = b.Add("dial", {100, 100, 180, 180}, dial);
-  b.scene.nodes[id].picture = "⬇️";
-  const DrawList list = BuildDrawList(b.scene, kHalf);
-  const Strip strip = StripOf(list, id);
-  EXPECT_EQ(strip.symbols, dial.range);
-  EXPECT_EQ(strip.marks, std::vector<int>{4});
-  const Rect dialPx{50, 50, 90, 90};
-  std::set<float> rows;
-  for (const DrawItem* d : strip.items) {
-    EXPECT_TRUE(Inside(d->rect, dialPx)) << d->what << " " << Str(d->rect);
-    if (d->kind == DrawKind::Emoji) {
+// The dials of the house, by size and kind of symbol: every symbol in order in the dial's rect,
+// below its value (which keeps at least half the dial), in rows of cells that do not overlap,
+// text no smaller than the rest, and the picture's symbol alone marked.
+TEST(DrawList, ARangeStripFitsEveryDialSizeAndSymbolKind) {
+  struct Case {
+    const char* what;
+    float side;
+    std::vector<std::string> range;
+    const char* picture;
+    std::size_t rows;
+  } cases[] = {
+      {"eight arrows",
+       180,
+       {"⬆️", "↗️", "➡️", "↘️", "⬇️", "↙️", "⬅️", "↖️"},
+       "⬇️",
+       2},
+      {"four suits", 180, {"♠️", "♥️", "♦️", "♣️"}, "♣️", 1},
+      {"seven digits", 180, {"1", "2", "3", "4", "5", "6", "7"}, "1", 1},
+      {"roman numerals", 180, {"I", "II", "III", "IV", "V"}, "IV", 2},
+      {"six digits on a small dial", 160, {"0", "1", "2", "3", "4", "5"}, "5", 1},
+      {"seven colours on a smaller one", 131, {"🔴", "🟠", "🟡", "🟢", "🔵", "🟣", "🟤"}, "🟤", 2},
+  };
+  for (const Case& c : cases) {
+    Built b;
+    Look dial = Filled(0xfffaf0ffu, "round");
+    dial.range = c.range;
+    const int id = b.Add("dial", {100, 100, c.side, c.side}, dial);
+    b.scene.nodes[id].picture = c.picture;
+    const DrawList list = BuildDrawList(b.scene, kHalf);
+    const Strip strip = StripOf(list, id);
+    EXPECT_EQ(strip.symbols, c.range) << c.what;
+    const int current = static_cast<int>(std::find(c.range.begin(), c.range.end(), c.picture) - c.range.begin());
+    EXPECT_EQ(strip.marks, std::vector<int>{current}) << c.what;
+    const Rect dialPx = ToPixels(kHalf, Rect{100, 100, c.side, c.side});
+    const DrawItem* value = nullptr;
+    for (const DrawItem* d : Of(list, id))
+      if ((d->kind == DrawKind::Emoji || d->kind == DrawKind::Text) && d->rangeIndex < 0) value = d;
+    ASSERT_NE(value, nullptr) << c.what;
+    EXPECT_EQ(value->what, c.picture) << c.what;
+    EXPECT_GE(value->rect.h, dialPx.h / 2 - 1) << c.what;
+    std::set<float> rows;
+    std::vector<Rect> cells;
+    for (const DrawItem* d : strip.items) {
+      EXPECT_TRUE(Inside(d->rect, dialPx)) << c.what << ": " << d->what << " " << Str(d->rect);
+      EXPECT_LE(value->rect.y + value->rect.h, d->rect.y) << c.what << ": " << d->what;
+      if (d->marked) continue;
       rows.insert(d->rect.y);
-      EXPECT_GE(std::min(d->rect.w, d->rect.h), 17) << d->what;  // 34 canvas units
+      for (const Rect& other : cells) EXPECT_FALSE(Overlaps(d->rect, other)) << c.what << ": " << d->what;
+      cells.push_back(d->rect);
+      if (d->kind == DrawKind::Text) {
+        EXPECT_GE(d->text.px, kMinTextUnits * kHalf.scale) << c.what;
+      } else {
+        EXPECT_GE(std::min(d->rect.w, d->rect.h), 16) << c.what << ": " << d->what;  // 32 canvas units
+      }
     }
+    EXPECT_EQ(rows.size(), c.rows) << c.what;
   }
-  EXPECT_EQ(rows.size(), 2u);
-  const DrawItem* value = nullptr;
-  for (const DrawItem* d : Of(list, id))
-    if (d->kind == DrawKind::Emoji && d->rangeIndex < 0) value = d;
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->what, "⬇️");
-  for (const DrawItem* d : strip.items) EXPECT_LE(value->rect.y + value->rect.h, d->rect.y) << d->what;
 }
 
 // Lock 1's close-up: each of its three shown dials lists 0 to 5 with the value it shows marked,
