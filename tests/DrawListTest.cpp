@@ -333,6 +333,32 @@ TEST(DrawList, ARangeStripFitsEveryDialSizeAndSymbolKind) {
   }
 }
 
+// Each lock's shown dials list the pictures the game turns them through, in its order; the
+// dials that only `use` presses (no size) list none.
+TEST(DrawList, EveryShownDialListsThePicturesItTurnsThrough) {
+  GameView v;
+  const Scene& scene = v.h.scene();
+  int shown = 0;
+  for (const ComponentDef& c : scene.data->components) {
+    for (const auto& [field, pictures] : c.lists) {
+      if (!field.starts_with("Ans") || !field.ends_with("buttonPicture")) continue;
+      const std::string lock = field.substr(3, field.size() - 3 - std::string("buttonPicture").size());
+      const auto dials = c.lists.find("Ans" + lock + "button_0");
+      ASSERT_NE(dials, c.lists.end()) << field;
+      for (const std::string& dial : dials->second) {
+        const Node& node = scene.nodes[v.h.Id(dial)];
+        if (node.rect.w > 0 && node.rect.h > 0) {
+          ++shown;
+          EXPECT_EQ(node.def->look.range, pictures) << dial;
+        } else {
+          EXPECT_TRUE(node.def->look.range.empty()) << dial;
+        }
+      }
+    }
+  }
+  EXPECT_GT(shown, 60);  // the thirty locks show two to five dials each
+}
+
 // Lock 1's close-up: each of its three shown dials lists 0 to 5 with the value it shows marked,
 // in text no smaller than the rest; a press moves the mark of that dial alone.
 TEST(DrawList, ALockCloseUpShowsEachDialsRangeAndMarksItsValue) {
