@@ -158,22 +158,20 @@ std::string ReadAll(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST(ClueLayout, EveryShownClueAndPickupKeepsToItsTileAndClearOfTheOthers) {
+// Every view of one whole game, at rest after each line of its script, checked into `offences`.
+void Tour(const std::string& file, const std::set<std::string>& clues, std::map<std::string, std::string>& offences,
+          std::set<std::string>& seen) {
   testing::Harness h(testing::Setup::Player());
-  const std::set<std::string> clues = ClueNames();
-  ASSERT_GT(clues.size(), 40u) << "the clue table was not read";
   std::vector<ScriptLine> lines;
   std::string error;
-  const auto script = std::filesystem::path(KAKERA_SOURCE_DIR) / "tests/scripts/perfect_ending.script";
+  const auto script = std::filesystem::path(KAKERA_SOURCE_DIR) / "tests/scripts" / file;
   ASSERT_TRUE(ParseScript(ReadAll(script), script.string(), lines, error)) << error;
-
-  std::map<std::string, std::string> offences;
-  std::set<std::string> seen;  // subjects checked at rest at least once
+  std::vector<int> closeUps;
   ScriptRunner runner(*h.engine, true);
   runner.AfterEachLine([&](const std::string&) {
     if (!h.InGame() || h.engine->HasPendingWork()) return;  // at rest only: no tween half way
     const Scene& scene = h.scene();
-    std::vector<int> closeUps;
+    closeUps.clear();
     for (const char* root : {
 #define GM_CLOSEUP(root) #root,
 #define GM_BOX(box, root) #box,
@@ -191,6 +189,18 @@ TEST(ClueLayout, EveryShownClueAndPickupKeepsToItsTileAndClearOfTheOthers) {
   });
   ScriptResult r = runner.Run(lines, script.string());
   ASSERT_EQ(r.status, ScriptResult::Done) << r.message;
+}
+
+TEST(ClueLayout, EveryShownClueAndPickupKeepsToItsTileAndClearOfTheOthers) {
+  const std::set<std::string> clues = ClueNames();
+  ASSERT_GT(clues.size(), 40u) << "the clue table was not read";
+  std::map<std::string, std::string> offences;
+  std::set<std::string> seen;  // subjects checked at rest at least once
+  // Both whole games: the short way leaves things in states the long one passes by.
+  for (const char* file : {"perfect_ending.script", "normal_ending.script"}) {
+    SCOPED_TRACE(file);
+    Tour(file, clues, offences, seen);
+  }
 
   // The tour reaches every clue: one it never shows would be checked nowhere.
   for (const std::string& c : clues) EXPECT_TRUE(seen.count(c)) << c << " never showed at rest";
