@@ -102,7 +102,8 @@ bench: build
 	python3 tools/perf/table.py --build build/release
 
 # docs/screenshots/<view>-<lang>.png, each from a script in docs/screenshots/scripts with a fresh save,
-# and contact-<lang>.png: every location, close-up and ending of the two whole-game scripts.
+# contact-<lang>.png: every location, close-up and ending of the two whole-game scripts, and
+# clues/<row>.png: the clue of each row of docs/clues.md, from the row's script.
 SHOT_VIEWS := title room1 lock fragments roof ending perfect-ending
 SHOT_LANGS := en ja
 # Close-ups with their clues, reached from a new game (English).
@@ -132,6 +133,11 @@ screenshots: build
 	    --save-dir "$$tmp/save" --start-scene GameScene --script docs/screenshots/scripts/$$clue.script; \
 	  echo "docs/screenshots/$$clue.png"; \
 	done; \
+	for script in docs/screenshots/clues/*.script; do \
+	  rm -rf "$$tmp/save"; \
+	  $(SHOT_BIN) --screenshot $${script%.script}.png --screenshot-size 360x640 \
+	    --save-dir "$$tmp/save" --start-scene GameScene --script $$script; \
+	done; echo "docs/screenshots/clues/*.png"; \
 	for lang in $(HINT_LANGS); do \
 	  rm -rf "$$tmp/save"; \
 	  $(SHOT_BIN) --screenshot docs/screenshots/hint-$$lang.png --screenshot-size $(SHOT_SIZE) \
