@@ -106,6 +106,24 @@ TEST(Content, TheCluesCombinationOpensEveryLock) {
   }
 }
 
+// A close-up shows the dials its answer reads, dial 1 first, and no more: the rest keep their
+// handlers at no size, so no player sees them or guesses they matter.
+TEST(Content, EveryLockShowsAsManyDialsAsItsAnswerReads) {
+  Harness h;
+  const auto rows = ReadDials();
+  ASSERT_EQ(rows.size(), Locks().size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Lock& l = Locks()[i];
+    SCOPED_TRACE("lock " + l.nn);
+    const auto& images = h.gm().*l.images;
+    for (std::size_t d = 0; d < images.size(); ++d) {
+      const kakera::Rect r = h.engine->scene().WorldRect(images[d].id);
+      const bool drawn = r.w > 0 && r.h > 0;
+      EXPECT_EQ(drawn, d < rows[i].answer.size()) << "dial " << d + 1 << " of " << images.size();
+    }
+  }
+}
+
 kakera::AdMobReward& Ads(Harness& h) { return h.Get<kakera::AdMobReward>(); }
 
 // Every hint request ends on a picture that carries a sentence of its own with an emoji.
