@@ -8,6 +8,7 @@
 #include "ads/IDFA.h"
 #include "engine/Component.h"
 #include "game/GameManager.h"
+#include "game/HintPage.h"
 #include "scenes/EndingManager.h"
 #include "scenes/TitleManager.h"
 #include "services/AdService.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<IDFA>();
   registry.Add<AdView>();
   registry.Add<ConsentView>();
+  registry.Add<HintPage>();
 }
 
 }  // namespace kakera

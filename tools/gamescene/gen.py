@@ -159,6 +159,7 @@ def bindings(s, t, c, objects, texts):
     by_name["AdMobManager"]["components"] = [{"class": "AdMobReward", "bind": bind("AdMobReward")}]
     by_name["AdViewManager"]["components"] = [{"class": "AdView", "bind": bind("AdView")}]
     by_name["SoundManager"]["components"] = [{"class": "SoundManager", "bind": bind("SoundManager")}]
+    by_name["HintPageManager"]["components"] = [{"class": "HintPage", "bind": bind("HintPage")}]
     for n, key in texts.items():
         by_name[n]["text"] = key
     return keep

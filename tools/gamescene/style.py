@@ -88,6 +88,7 @@ def decorations(places):
         ("notEnoughBG01", [90, 520, 900, 880], None, "game.notEnough.title"),
         ("UI_kakeraBase01", [40, 240, 1000, 1440], None, "game.fragments.title"),
         ("hintBase01", [40, 240, 1000, 1440], None, "game.hint.title"),
+        ("hintPage01", [90, 360, 900, 1180], "💡", "game.hintpage.title"),
         ("SettingBG_Black", None, None, None),
         ("settingLanguagePage01", [90, 360, 900, 1180], None, "game.language.title"),
     ]
