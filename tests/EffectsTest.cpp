@@ -17,17 +17,6 @@ constexpr Micros kDt = 16667;
 float CentreX(const Rect& r) { return r.x + r.w / 2; }
 float CentreY(const Rect& r) { return r.y + r.h / 2; }
 
-Rect Bounds(const std::vector<DrawItem>& items) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const DrawItem& it : items) {
-    x0 = std::min(x0, it.rect.x);
-    y0 = std::min(y0, it.rect.y);
-    x1 = std::max(x1, it.rect.x + it.rect.w);
-    y1 = std::max(y1, it.rect.y + it.rect.h);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 void ExpectNear(const Rect& a, const Rect& b, float tolerance) {
   EXPECT_NEAR(a.x, b.x, tolerance);
   EXPECT_NEAR(a.y, b.y, tolerance);

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
+#include "game/CloseUps.h"
+
 namespace kakera {
 
 namespace {
-
-constexpr const char* kCloseUps[] = {
-#define GM_CLOSEUP(root) #root,
-#define GM_BOX(box, root)
-#include "game/CloseUps.def"
-#undef GM_CLOSEUP
-#undef GM_BOX
-};
 
 // Where an object shows, moves of it and its ancestors included.
 std::pair<float, float> ShownAt(const Scene& scene, int id) {
@@ -39,8 +33,9 @@ std::string ViewName(const Scene& scene) {
   }
   if (location.empty()) return {};
   std::string out = scene.name + "-" + location;
-  for (const char* root : kCloseUps)
-    if (int id = scene.Find(root); id >= 0 && scene.Visible(id)) out = scene.name + "-" + location + "-" + root;
+  for (std::string_view root : kCloseUpRoots)
+    if (int id = scene.Find(root); id >= 0 && scene.Visible(id))
+      out = scene.name + "-" + location + "-" + std::string(root);
   // A view of the upper layer over it (the introduction, an item, a panel); fades come and go.
   if (int layer = scene.Find("overlayLayer"); layer >= 0 && scene.Visible(layer)) {
     std::string over;

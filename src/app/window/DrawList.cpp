@@ -16,12 +16,6 @@ constexpr float kHighlightWidth = 8;
 constexpr std::size_t kMaxPieces = 200;   // past this, filling the whole rectangle is cheaper
 constexpr std::size_t kMaxArtPieces = 8;  // art copied piece by piece; more and it is copied whole
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
-  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
-}
-
 bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 // a minus b: up to four rectangles that do not overlap.
@@ -363,6 +357,17 @@ void AppendHighlight(const Scene& scene, const Letterbox& box, DrawList& list) {
     d.width = kHighlightWidth * box.scale;
     list.items.push_back(d);
   }
+}
+
+Rect Bounds(const std::vector<DrawItem>& items) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const DrawItem& it : items) {
+    x0 = std::min(x0, it.rect.x);
+    y0 = std::min(y0, it.rect.y);
+    x1 = std::max(x1, it.rect.x + it.rect.w);
+    y1 = std::max(y1, it.rect.y + it.rect.h);
+  }
+  return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{0, 0, 0, 0};
 }
 
 }  // namespace kakera::window

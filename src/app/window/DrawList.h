@@ -76,6 +76,8 @@ DrawList BuildDrawList(const Scene& scene, const Letterbox& box, const FrameExtr
 // The items of object `id` and its visible subtree as they are drawn now, in canvas units (as
 // FrameExtras::above wants them): a copy to keep showing after the object hides.
 std::vector<DrawItem> ObjectItems(const Scene& scene, int id);
+// The rect round all the items (zero size for none).
+Rect Bounds(const std::vector<DrawItem>& items);
 
 // The bright frames over every object a tap reaches (two fingers, or the H key).
 void AppendHighlight(const Scene& scene, const Letterbox& box, DrawList& list);

@@ -6,18 +6,11 @@
 #include <numbers>
 
 #include "engine/Ease.h"
+#include "game/CloseUps.h"
 
 namespace kakera::window {
 
 namespace {
-
-constexpr std::string_view kCloseUps[] = {
-#define GM_CLOSEUP(root) #root,
-#define GM_BOX(box, root)
-#include "game/CloseUps.def"
-#undef GM_CLOSEUP
-#undef GM_BOX
-};
 
 constexpr std::string_view FindRefusalClip() {
 #define GM_SE_UI(role, clip) \
@@ -47,9 +40,6 @@ bool IsHeldIcon(std::string_view n) {
 // ans01Dial3: a lock's dial. ans12LCorrect: the mark of a solved lock.
 bool IsDial(std::string_view n) { return n.starts_with("ans") && Digits(n, 3, 2) && n.substr(5).starts_with("Dial"); }
 bool IsSolvedMark(std::string_view n) { return n.starts_with("ans") && Digits(n, 3, 2) && n.ends_with("Correct"); }
-bool IsCloseUp(std::string_view n) {
-  return std::find(std::begin(kCloseUps), std::end(kCloseUps), n) != std::end(kCloseUps);
-}
 
 // What the moves between locations show and hide as the player walks (walls, a landing's sky
 // and plants), and the player, who comes and goes with every pose: none of it is news.
@@ -150,17 +140,6 @@ DrawItem Sparkle(float cx, float cy, float size, float alpha) {
   return d;
 }
 
-Rect Union(const std::vector<DrawItem>& items) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const DrawItem& it : items) {
-    x0 = std::min(x0, it.rect.x);
-    y0 = std::min(y0, it.rect.y);
-    x1 = std::max(x1, it.rect.x + it.rect.w);
-    y1 = std::max(y1, it.rect.y + it.rect.h);
-  }
-  return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{0, 0, 0, 0};
-}
-
 }  // namespace
 
 std::string_view RefusalClip() { return FindRefusalClip(); }
@@ -194,7 +173,7 @@ void Effects::Drawn(const DrawList& list, const Letterbox& box) {
       if (scene.IsWithin(id, t.obj)) return false;
     std::vector<DrawItem> items = LastItemsOf(scene, id);
     if (items.empty()) return false;
-    const Rect home = Union(items);
+    const Rect home = Bounds(items);
     if (CoveredLastFrame(scene, id, home)) return false;
     glows_.push_back({home, observedAt_});
     return true;
@@ -334,7 +313,7 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
                            bool counted, Micros now) {
   std::vector<int> taken;  // shown objects already given a part
   for (int id : shown) {
-    if (!IsCloseUp(scene.nodes[id].name())) continue;
+    if (!IsCloseUpRoot(scene.nodes[id].name())) continue;
     const Rect full = scene.WorldRect(id);
     Rect from = lastTapped_;
     if (from.w <= 0 || from.h <= 0)
@@ -357,10 +336,10 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
                                                                                       : scene.Find(kCounterButton);
   for (int id : hidden) {
     const Node& node = scene.nodes[id];
-    if (IsCloseUp(node.name())) continue;
+    if (IsCloseUpRoot(node.name())) continue;
     std::vector<DrawItem> items = LastItemsOf(scene, id);
     if (items.empty()) continue;  // not drawn last frame: nothing to show leaving
-    const Rect home = Union(items);
+    const Rect home = Bounds(items);
     if (IsFragment(node.name())) {
       if (!counted || target < 0) continue;
       const Rect bar = scene.WorldRect(target);
@@ -402,7 +381,7 @@ void Effects::StartChanges(const Scene& scene, const std::vector<int>& hidden, c
   // at once in the view the player is in, else when the close-up closes or the player gets there.
   for (int id : shown) {
     const std::string_view name = scene.nodes[id].name();
-    if (!InTheHouse(scene, id) || IsCloseUp(name) || IsFragment(name) || MovesShowIt(name) ||
+    if (!InTheHouse(scene, id) || IsCloseUpRoot(name) || IsFragment(name) || MovesShowIt(name) ||
         !DrawnItself(scene.nodes[id]) || std::find(taken.begin(), taken.end(), id) != taken.end() ||
         std::find(unseen_.begin(), unseen_.end(), id) != unseen_.end())
       continue;

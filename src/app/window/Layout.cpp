@@ -8,6 +8,12 @@
 
 namespace kakera::window {
 
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
+  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
+}
+
 Letterbox FitCanvas(float outW, float outH) {
   Letterbox b;
   if (outW <= 0 || outH <= 0) return b;
@@ -31,12 +37,6 @@ struct Frame {
   float ox = 0, oy = 0, scale = 1, sx = 1, sy = 1, alpha = 1, flash = 0;
   Rect clip{0, 0, kCanvasWidth, kCanvasHeight};
 };
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-  float r = std::min(a.x + a.w, b.x + b.w), d = std::min(a.y + a.h, b.y + b.h);
-  return Rect{x, y, std::max(0.0f, r - x), std::max(0.0f, d - y)};
-}
 
 void Place(const Scene& scene, int id, const Frame& parent, const Overrides* overrides, std::vector<Placed>& out) {
   const Node& n = scene.nodes[id];

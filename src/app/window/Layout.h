@@ -12,6 +12,9 @@
 
 namespace kakera::window {
 
+// The part two rects share (zero size when none).
+Rect Intersect(const Rect& a, const Rect& b);
+
 // Canvas -> output pixels: px = x + cx * scale. Keeps the aspect and centres the canvas.
 struct Letterbox {
   float x = 0, y = 0, scale = 1;
