@@ -233,17 +233,24 @@ bool AnyOpaquePixel(SDL_Surface* s) {
 
 // Every art file a scene names, and every file in the art folder, reads as an SVG that draws
 // something; the scenes do name some.
-TEST(Art, EveryArtFileExistsAndParses) {
-  std::set<std::filesystem::path> files;
+// The drawing files the looks of every scene name, as canonical paths.
+std::set<std::filesystem::path> NamedArt() {
+  std::set<std::filesystem::path> named;
   for (const char* sceneName : {"TitleScene", "GameScene", "EndScene", "PerfectEndScene"}) {
     kakera::testing::Harness h(sceneName);
     const SceneData& data = *h.engine->scene().data;
     for (const ObjectDef& def : data.objects)
-      if (!def.look.art.empty()) files.insert(ArtFolderFor(data.source) / def.look.art);
+      if (!def.look.art.empty())
+        named.insert(std::filesystem::weakly_canonical(ArtFolderFor(data.source) / def.look.art));
   }
+  return named;
+}
+
+TEST(Art, EveryArtFileExistsAndParses) {
+  std::set<std::filesystem::path> files = NamedArt();
   EXPECT_FALSE(files.empty()) << "no scene names an art file";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kakera::testing::GameData() / "art"))
-    if (entry.path().extension() == ".svg") files.insert(entry.path());
+    if (entry.path().extension() == ".svg") files.insert(std::filesystem::weakly_canonical(entry.path()));
   for (const auto& file : files) {
     std::string error;
     SDL_Surface* s = RasteriseSvg(file, 85, 205, error);
@@ -257,14 +264,7 @@ TEST(Art, EveryArtFileExistsAndParses) {
 
 // A drawing no look names is dead weight in the package, or a look that lost its art.
 TEST(Art, EveryDrawingInTheArtFolderIsNamedByALook) {
-  std::set<std::filesystem::path> named;
-  for (const char* sceneName : {"TitleScene", "GameScene", "EndScene", "PerfectEndScene"}) {
-    kakera::testing::Harness h(sceneName);
-    const SceneData& data = *h.engine->scene().data;
-    for (const ObjectDef& def : data.objects)
-      if (!def.look.art.empty())
-        named.insert(std::filesystem::weakly_canonical(ArtFolderFor(data.source) / def.look.art));
-  }
+  const std::set<std::filesystem::path> named = NamedArt();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kakera::testing::GameData() / "art")) {
     if (!entry.is_regular_file()) continue;
     EXPECT_TRUE(named.count(std::filesystem::weakly_canonical(entry.path()))) << entry.path() << " is named by no look";

@@ -14,9 +14,6 @@ namespace kakera::window {
 namespace {
 constexpr std::size_t kMaxTextures = 256;  // a window dragged through many sizes must not pile them up
 constexpr std::size_t kMaxThreads = 8;
-}  // namespace
-
-namespace {
 
 constexpr int kBandPixels = 200000;  // a drawing bigger than this is rasterised in bands at once
 
