@@ -1,0 +1,1 @@
+# The music, rendered from the scores at build time.
