@@ -13,7 +13,7 @@ LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=1
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
 
-.PHONY: deps build debug sanitize play test format format-check test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install
+.PHONY: deps build debug sanitize play test format format-check test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install sounds
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
@@ -144,6 +144,11 @@ screenshots: build
 	    --save-dir "$$tmp/save" --system-language $$lang --script docs/screenshots/scripts/hint.script; \
 	  echo "docs/screenshots/hint-$$lang.png"; \
 	done
+
+# data/sounds/*.ogg from tools/sounds/effects.tsv (committed), then the music of the release build.
+sounds:
+	python3 tools/sounds/sfx.py
+	@if [ -d build/release ]; then $(CMAKE) --build build/release --target music; fi
 
 # PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
 PREFIX ?= /usr/local
