@@ -28,8 +28,12 @@ struct Allowed {
   const char* over;
   const char* reason;
 };
-// None at the moment; e.g. {"cutInAns09Item05", "clue09Shelf", "the bottle stands on the labelled shelf"}.
-const std::vector<Allowed> kAllowed = {};
+const std::vector<Allowed> kAllowed = {
+    {"cutInAns[12][028]_*", "cutInAns[12][028]_Door01", "a friend lock's cover hides its lock, thought and all"},
+    {"cutInAns[12][028]_*", "ans[12][028]Dial?", "a friend lock's cover hides its lock, thought and all"},
+    {"mark29Gate", "cutInAns29_GateDoor01", "the gate's lock, emblem and all, is drawn over the gate"},
+    {"cutInAns31_Friend05*", "cutInAns31_EfLight01", "the switched-on light falls on the friend it shows"},
+};
 
 bool Matches(const char* pattern, const std::string& name) { return fnmatch(pattern, name.c_str(), 0) == 0; }
 const Allowed* AllowedFor(const std::string& what, const std::string& over) {
