@@ -24,6 +24,7 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # the tests run it from the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import layers  # noqa: E402
 import synth  # noqa: E402
