@@ -82,6 +82,8 @@ TEST(SceneFile, EachProblemHasOneClearMessage) {
       {"close button for an unknown view",
        Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"closes": "pnael"}})"),
        "bad.json: object 'x': look 'closes' names an unknown object 'pnael'"},
+      {"spent by an unknown object", Scene(std::string(kManagers) + R"(, {"name": "x", "look": {"spent": "pice"}})"),
+       "bad.json: object 'x': look 'spent' names an unknown object 'pice'"},
       {"dial range", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": ["0", "1", "🔴"]}})"), ""},
       {"range not a list", Scene(std::string(kManagers) + R"(, {"name": "d", "look": {"range": "0 1 2"}})"),
        "bad.json: object 'd': look 'range' must be a non-empty list of symbols"},

@@ -286,6 +286,13 @@ TEST(WindowRender, LooksSwatchesSilhouettesOutlinesAndTheTapHighlight) {
   EXPECT_NE(out.Pixel(300, 485), plainShadow) << "the tappable silhouette is framed";
   EXPECT_EQ(out.Pixel(135, 850), plainCover) << "nothing shows through the cover";
   EXPECT_EQ(out.Pixel(135, 120), 0x20c040u) << "no button, no frame";
+  t.look("shadow").spent = t.scene.Find("underCover");
+  t["underCover"].activeSelf = false;
+  out.Draw(t.scene, true);
+  EXPECT_NE(out.Pixel(300, 485), plainShadow) << "framed while what marks it spent is hidden";
+  t["underCover"].activeSelf = true;
+  out.Draw(t.scene, true);
+  EXPECT_EQ(out.Pixel(300, 485), plainShadow) << "a spent tappable is not framed";
 }
 
 // The window's own drawing over the canvas, on a software renderer in memory.

@@ -345,6 +345,7 @@ class Parser {
           else if (key == "align" && v.is_string() && (v.str() == "top" || v.str() == "middle"))
             def.look.alignTop = v.str() == "top";
           else if (key == "closes" && v.is_string()) closes_.emplace_back(data.objects.size(), std::string(v.str()));
+          else if (key == "spent" && v.is_string()) spent_.emplace_back(data.objects.size(), std::string(v.str()));
           else if (key == "escMenu" && v.is_boolean()) def.look.escMenu = v.boolean();
           else if (key == "range") Range(where, v, def.look.range);
           else Problem(where, "bad look entry '" + std::string(key) + "'");
@@ -378,14 +379,18 @@ class Parser {
 
   static std::string Where(const ObjectDef& def) { return "object '" + def.name + "'"; }
 
-  // A close button may name a view further down the file, so names resolve once all are read.
+  // A look may name an object further down the file, so names resolve once all are read.
   void ResolveCloses(SceneData& data, const std::unordered_map<std::string, int>& index) {
-    for (const auto& [id, view] : closes_) {
-      auto found = index.find(view);
-      if (found == index.end())
-        Problem(Where(data.objects[id]), "look 'closes' names an unknown object '" + view + "'");
-      else data.objects[id].look.closes = found->second;
-    }
+    auto resolve = [&](const auto& pairs, const char* key, int Look::*to) {
+      for (const auto& [id, name] : pairs) {
+        auto found = index.find(name);
+        if (found == index.end())
+          Problem(Where(data.objects[id]), std::string("look '") + key + "' names an unknown object '" + name + "'");
+        else data.objects[id].look.*to = found->second;
+      }
+    };
+    resolve(closes_, "closes", &Look::closes);
+    resolve(spent_, "spent", &Look::spent);
   }
 
   void ParseComponent(int objectId, J c, SceneData& data) {
@@ -439,6 +444,7 @@ class Parser {
   const ComponentRegistry& registry_;
   std::vector<std::string> problems_;
   std::vector<std::pair<std::size_t, std::string>> closes_;  // object, the view it closes
+  std::vector<std::pair<std::size_t, std::string>> spent_;   // object, what marks it spent
   bool artListed_ = false, artFromFile_ = false;
   std::unordered_set<std::string> artFiles_;  // relative to the art folder, with forward slashes
 };

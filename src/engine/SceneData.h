@@ -66,6 +66,9 @@ struct Look {
   // on screen; with no such view open, Esc presses the button marked escMenu.
   int closes = -1;
   bool escMenu = false;
+  // Once this object (an index, -1 for none) is shown, a tap here has nothing more to give: the
+  // highlight of what can be tapped leaves it out.
+  int spent = -1;
   // A dial's symbols in order, value 0 first: drawn as a strip in the dial with its picture marked.
   std::vector<std::string> range;
 };

@@ -145,6 +145,8 @@ def run(s, t, lay, c):
             lk["closes"] = closed_view(name)
         if name == frame.ESC_MENU:
             lk["escMenu"] = True
+        if name in t.spent:
+            lk["spent"] = t.spent[name][0]
         if name in s.decor and t.art.get(name, (None,))[0] != "none":  # a backdrop that draws it wins
             d = s.decor[name]
             lk.update({"shape": "rect"} if "color" in d[3] else {})
@@ -193,6 +195,8 @@ def run(s, t, lay, c):
     drawn = {o["name"] for o in objects}
     problems += ["%s: %s has art but is no object of the scene" % (w, n) for n, (_, _, w) in t.art.items()
                  if n not in drawn]
+    problems += ["%s: %s is no object of the scene" % (w, x) for n, (m, w) in t.spent.items() for x in (n, m)
+                 if x not in drawn]
     if problems:
         sys.exit("\n".join(problems))
     return objects, texts

@@ -27,6 +27,8 @@ class Tables:
         self.bindings = {}
         # art-*.tsv: object -> (drawing under data/art/ or "none", keeps its emoji, where)
         self.art = {}
+        # spent.tsv: object -> (the object whose showing means a tap has nothing more to give, where)
+        self.spent = {}
 
 
 def parse_rect(cell, where):
@@ -60,6 +62,15 @@ def _art_row(t, cells, where, problems):
     if emoji not in ("-", "keep"):
         problems.append("%s: the emoji column of %s takes keep or -, not %r" % (where, name, emoji))
     t.art[name] = (art, emoji == "keep", where)
+
+
+def _spent_row(t, cells, where, problems):
+    if len(cells) != 2:
+        sys.exit("%s: a spent row takes the tappable and the object that marks it spent" % where)
+    name, marker = [c.strip() for c in cells]
+    if name in t.spent:
+        problems.append("%s: %s is spent twice (also %s)" % (where, name, t.spent[name][1]))
+    t.spent[name] = (marker, where)
 
 
 def _binding_row(t, cells, where):
@@ -122,6 +133,8 @@ def tables():
                 _layout_row(t, cells, where, problems)
             elif header[:2] == ["name", "art"]:
                 _art_row(t, cells, where, problems)
+            elif header[:2] == ["name", "spent"]:
+                _spent_row(t, cells, where, problems)
             elif header[:2] == ["component", "field"]:
                 _binding_row(t, cells, where)
             elif header[:3] == ["name", "parent", "kind"]:

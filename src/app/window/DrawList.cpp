@@ -344,6 +344,8 @@ void AppendHighlight(const Scene& scene, const Letterbox& box, DrawList& list) {
   const Rect output = OutputRect(box);
   // Where the hit test looks: the authored rects, not where a tween has moved the drawing.
   for (int id : TappableObjects(scene)) {
+    const int spent = scene.nodes[id].def->look.spent;
+    if (spent >= 0 && scene.nodes[spent].activeSelf) continue;  // it has given what it had
     DrawItem d;
     d.id = id;
     d.rect = ToPixels(box, scene.WorldRect(id));

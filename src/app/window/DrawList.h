@@ -79,7 +79,8 @@ std::vector<DrawItem> ObjectItems(const Scene& scene, int id);
 // The rect round all the items (zero size for none).
 Rect Bounds(const std::vector<DrawItem>& items);
 
-// The bright frames over every object a tap reaches (two fingers, or the H key).
+// The bright frames over every object a tap reaches (two fingers, or the H key), but for those
+// whose look says they are spent.
 void AppendHighlight(const Scene& scene, const Letterbox& box, DrawList& list);
 
 // Pixels: edges snap to whole pixels so neighbours meet without seams.
