@@ -15,6 +15,7 @@ std::string UsageText() {
   return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
          "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
          "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
+         "              [--audio-out FILE.wav]\n"
          "              [--ads " +
          AdsModeNames("|", "|") +
          "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
@@ -77,6 +78,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       }
     } else if (a == "--trace") {
       if (auto v = path()) o.tracePath = *v;
+    } else if (a == "--audio-out") {
+      if (auto v = path()) o.audioOut = *v;
     } else if (a == "--dump") {
       if (auto v = path()) o.dumpPath = *v;
     } else if (a == "--save-dir") {
@@ -115,6 +118,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
   if (r.error.empty() && !o.headless && !o.drawsScreenshots() &&
       (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
     fail("--script, --trace and --dump work only with --headless or --screenshot");
+  if (r.error.empty() && !o.audioOut.empty() && !o.headless) fail("--audio-out works only with --headless");
   if (r.error.empty() && !o.drawsScreenshots() &&
       std::find(args.begin(), args.end(), "--screenshot-size") != args.end())
     fail("--screenshot-size works only with --screenshot");

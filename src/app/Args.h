@@ -15,6 +15,7 @@ struct RunOptions {
   std::string script;
   std::string tracePath;
   std::string dumpPath;
+  std::string audioOut;  // headless: what the script plays, rendered in game time to this WAV
   std::optional<std::string> saveDir;
   std::optional<std::string> dataDir;
   std::string startScene = "TitleScene";

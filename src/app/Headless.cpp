@@ -4,6 +4,11 @@
 #include <optional>
 
 #include "app/Script.h"
+#include "app/ViewName.h"
+#include "app/audio/BoundClips.h"
+#include "app/audio/Capture.h"
+#include "app/audio/Mood.h"
+#include "app/audio/Wav.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Files.h"
@@ -72,11 +77,36 @@ int Play(const RunOptions& run, Engine& engine, std::ostream& err, const std::fu
   return status;
 }
 
+constexpr Micros kRingOut = 1000000;  // the capture runs on past the script, for the last sounds' tails
+
+// The engine's sounds into the capture, which first catches up with the engine's clock and view.
+class CaptureOut : public AudioOut {
+ public:
+  CaptureOut(Engine& engine, audio::Capture& capture) : engine_(engine), capture_(capture) {}
+  void Sync(Micros extra = 0) {
+    const Scene& scene = engine_.scene();
+    capture_.Sync(engine_.played() + extra, audio::MoodFor(scene.name, ViewName(scene)));
+  }
+  void PlayClip(std::string_view clip) override {
+    Sync();
+    capture_.PlayClip(clip);
+  }
+  void SetParam(std::string_view param, double db) override {
+    Sync();
+    capture_.SetParam(param, db);
+  }
+
+ private:
+  Engine& engine_;
+  audio::Capture& capture_;
+};
+
 }  // namespace
 
 int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const ComponentRegistry& registry,
                 std::ostream& err, const std::function<int(Engine&)>& finish,
-                const std::function<void(Engine&, const std::string&)>& eachLine) {
+                const std::function<void(Engine&, const std::string&)>& eachLine,
+                const std::function<void(const audio::Capture&)>& heard) {
   std::vector<ScriptLine> lines;
   if (!run.script.empty()) {
     FileRead file = ReadFile(run.script, FileKind::Script);
@@ -104,7 +134,46 @@ int RunHeadless(const RunOptions& run, const EngineOptions& engineOptions, const
   if (run.verbose)
     engine.SetLogSink([&err](std::string_view level, std::string_view line) { err << level << ": " << line << '\n'; });
 
-  int status = Play(run, engine, err, finish, eachLine, lines);
+  std::optional<audio::GameAudio> sound;
+  std::optional<audio::Capture> capture;
+  std::optional<CaptureOut> captureOut;
+  std::function<void(Engine&, const std::string&)> lineHook = eachLine;
+  if (!run.audioOut.empty() || heard) {
+    sound.emplace(engineOptions.dataDir,
+                  [&err](std::string_view level, std::string_view text) { err << level << ": " << text << '\n'; });
+    std::string why;
+    try {
+      why = sound->Expect(audio::BoundClips(engine.library(), engineOptions.dataDir / "scenes"));
+    } catch (const DataError& e) {
+      for (const auto& p : e.problems()) err << p << '\n';
+      return 2;
+    }
+    // All at once here: a damaged file fails the run before anything plays.
+    if (why.empty()) why = sound->LoadEffects();
+    if (!why.empty()) {
+      err << "kakera: " << why << '\n';
+      return 2;
+    }
+    capture.emplace(*sound);
+    captureOut.emplace(engine, *capture);
+    engine.SetAudio(&*captureOut);
+    engine.SetAfterLoad([&] { captureOut->Sync(); });
+    lineHook = [&](Engine& e, const std::string& cmd) {
+      captureOut->Sync();
+      if (eachLine) eachLine(e, cmd);
+    };
+  }
+
+  int status = Play(run, engine, err, finish, lineHook, lines);
+  if (capture && engine.started()) {
+    captureOut->Sync(kRingOut);
+    if (!run.audioOut.empty())
+      if (std::string why = audio::WriteWav(run.audioOut, capture->samples()); !why.empty()) {
+        err << "kakera: cannot write '" << run.audioOut << "': " << why << '\n';
+        if (status == 0) status = 2;
+      }
+    if (heard) heard(*capture);
+  }
   if (traceFile) {
     // A trace cut short (a full disk) is no trace: the run fails with it.
     engine.trace().Attach(nullptr);

@@ -26,6 +26,7 @@ void Engine::FixedFrame() {
 
 void Engine::RunFrame(Micros now) {
   Scene& s = *scene_;
+  played_ += now - s.now;
   s.now = now;
   trace_.SetContext(now, s.name);
   s.scheduler.BeginFrame();

@@ -58,6 +58,8 @@ class Engine {
   void Quit();  // application-quit steps of every component
   bool quitting() const { return quit_; }
 
+  // Game time stepped since Start, across scene loads (each scene's own clock starts at 0).
+  Micros played() const { return played_; }
   bool HasPendingWork() const { return !scene_->scheduler.empty() || pendingLoad_.has_value(); }
   bool ConsumeRedraw() {
     bool r = redraw_;
@@ -119,6 +121,7 @@ class Engine {
   LogSink logSink_;
   std::function<void(std::string_view)> noticeSink_;
   std::function<void()> afterLoad_;
+  Micros played_ = 0;
   bool redraw_ = true;
   bool quit_ = false;
   bool loading_ = false;  // between a scene's construction and its scene-has-started steps

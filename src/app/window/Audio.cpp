@@ -1,32 +1,22 @@
 #include "app/window/Audio.h"
 
-#include <SDL.h>
+#include <chrono>
 
-#include <algorithm>
+#include "app/audio/Mood.h"
 
 namespace kakera::window {
 
-namespace {
-constexpr int kMusicChannel = 0;  // reserved: effects never take it
-constexpr int kChannels = 17;
-
-Mix_Chunk* Chunk(Pcm& pcm) {
-  return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * sizeof(pcm[0])));
-}
-
-int MixVolume(double gain) { return static_cast<int>(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5); }
-}  // namespace
-
-MixerAudio::~MixerAudio() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-  Mix_FreeChunk(music_);
-  Mix_CloseAudio();
+DeviceAudio::~DeviceAudio() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);  // waits for a callback still running
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::Open() {
+void DeviceAudio::Pull(void* self, Uint8* stream, int len) {
+  static_cast<DeviceAudio*>(self)->audio_.Render(reinterpret_cast<std::int16_t*>(stream), len / 4);
+}
+
+void DeviceAudio::Open() {
   // Once: without a device every later try would fail the same way, and each costs a driver probe.
   if (tried_) return;
   tried_ = true;
@@ -34,51 +24,45 @@ void MixerAudio::Open() {
     log_("info", std::string("no sound: ") + SDL_GetError());
     return;
   }
-  // No format changes allowed, so SDL converts and the raw chunks below stay valid as made.
-  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    log_("info", std::string("no sound: ") + Mix_GetError());
+  const auto start = std::chrono::steady_clock::now();
+  SDL_AudioSpec want{}, have{};
+  want.freq = audio::kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;  // 23 ms a wake-up
+  want.callback = &DeviceAudio::Pull;
+  want.userdata = this;
+  // No changes allowed: SDL converts to whatever the hardware takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) {
+    log_("info", std::string("no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  open_ = true;
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
-  for (int i = 0; i < kSoundCount; ++i) {
-    pcm_[i] = MakeSound(static_cast<Sound>(i));
-    chunks_[i] = Chunk(pcm_[i]);
-  }
-  musicPcm_ = MakeMusicLoop();
-  music_ = Chunk(musicPcm_);
-  ApplyVolumes();
-  if (music_) Mix_PlayChannel(kMusicChannel, music_, -1);
-  if (paused_) Mix_Pause(-1);
+  audio_.SetMood(mood_);
+  const bool paused = audio_.paused();
+  auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  log_("info", "sound: device open and the music started in " + std::to_string(static_cast<int>(ms)) + " ms");
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-void MixerAudio::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (!open_) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+void DeviceAudio::SetPaused(bool paused) {
+  audio_.SetPaused(paused);
+  // A paused device wakes nobody: a minimised game costs no sound work.
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-void MixerAudio::PlayClip(std::string_view clip) {
-  if (!open_ || paused_) return;
-  // Overlapping plays each take a free channel; with none free the play is dropped.
-  if (Mix_Chunk* c = chunks_[static_cast<std::size_t>(SoundForClip(clip))]) Mix_PlayChannel(-1, c, 0);
+void DeviceAudio::SetView(std::string_view scene, std::string_view view) {
+  std::string_view mood = audio::MoodFor(scene, view);
+  if (mood.empty() || mood == mood_) return;
+  mood_ = std::string(mood);
+  if (device_) audio_.SetMood(mood_);
 }
 
-void MixerAudio::SetParam(std::string_view param, double db) {
-  if (param == "BGMVol") musicGain_ = DbToGain(db);
-  else if (param == "SEVol") effectGain_ = DbToGain(db);
-  else return;
-  ApplyVolumes();
+void DeviceAudio::PlayClip(std::string_view clip) {
+  if (device_) audio_.PlayClip(clip);
 }
 
-void MixerAudio::ApplyVolumes() {
-  if (!open_) return;
-  Mix_Volume(kMusicChannel, MixVolume(musicGain_));
-  for (int ch = kMusicChannel + 1; ch < kChannels; ++ch) Mix_Volume(ch, MixVolume(effectGain_));
-}
+void DeviceAudio::SetParam(std::string_view param, double db) { audio_.SetParam(param, db); }
 
 }  // namespace kakera::window

@@ -1,46 +1,46 @@
-// Sound through SDL_mixer: synthesised effects on their own channels, music on a reserved one.
+// The sound device: SDL opens it and its callback pulls samples from the game's own mixer.
 #pragma once
-#include <SDL_mixer.h>
+#include <SDL.h>
 
-#include <array>
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/window/Synth.h"
+#include "app/audio/GameAudio.h"
 #include "engine/EngineOptions.h"
 
 namespace kakera::window {
 
-class MixerAudio : public AudioOut {
+class DeviceAudio : public AudioOut {
  public:
-  // Lines for the log ("info", text).
-  explicit MixerAudio(LogSink log) : log_(std::move(log)) {}
-  ~MixerAudio() override;
-  MixerAudio(const MixerAudio&) = delete;
-  MixerAudio& operator=(const MixerAudio&) = delete;
+  // Lines for the log ("info", "warning", "error"; text).
+  DeviceAudio(const std::filesystem::path& dataDir, LogSink log) : log_(log), audio_(dataDir, log) {}
+  ~DeviceAudio() override;
+  DeviceAudio(const DeviceAudio&) = delete;
+  DeviceAudio& operator=(const DeviceAudio&) = delete;
 
+  // The clips the scenes bind; "no sound file for clip ..." when one has no file, else empty.
+  std::string Expect(const std::vector<std::string>& clips) { return audio_.Expect(clips); }
   // Opens the device and starts the music, on the first call only. Without a device the game
   // stays silent.
   void Open();
   // While the window is minimised or without focus: music and effects hold where they are, and
   // effects asked for meanwhile are dropped.
   void SetPaused(bool paused);
+  // What the player sees picks the music (audio::MoodFor).
+  void SetView(std::string_view scene, std::string_view view);
   void PlayClip(std::string_view clip) override;
   void SetParam(std::string_view param, double db) override;
 
  private:
-  void ApplyVolumes();
+  static void Pull(void* self, Uint8* stream, int len);
 
   LogSink log_;
+  audio::GameAudio audio_;
+  std::string mood_;  // wanted; taken up once the device is open
   bool tried_ = false;
-  bool open_ = false;
-  bool paused_ = false;
-  std::array<Pcm, kSoundCount> pcm_;  // the chunks point into these
-  std::array<Mix_Chunk*, kSoundCount> chunks_{};
-  Pcm musicPcm_;
-  Mix_Chunk* music_ = nullptr;
-  double musicGain_ = 1, effectGain_ = 1;
+  SDL_AudioDeviceID device_ = 0;
 };
 
 }  // namespace kakera::window

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "app/Script.h"
+#include "app/ViewName.h"
+#include "app/audio/BoundClips.h"
 #include "app/window/Audio.h"
 #include "app/window/Effects.h"
 #include "app/window/EscapeKey.h"
@@ -151,7 +153,7 @@ Micros NextFrameDelay(const Scene& scene) {
 
 class Loop {
  public:
-  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, MixerAudio& audio, HeardAudio& heard,
+  Loop(Engine& engine, SDL_Window* win, SDL_Renderer* sdl, Renderer& renderer, DeviceAudio& audio, HeardAudio& heard,
        NoticeBoard& notice, std::optional<Screenshot> shot,
        std::optional<std::chrono::steady_clock::time_point> reportFirstFrame)
       : engine_(engine),
@@ -180,7 +182,10 @@ class Loop {
       for (; got && !quit_; got = SDL_PollEvent(&ev) != 0) Handle(ev);
       if (quit_) break;
       if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
-      if (engine_.ConsumeRedraw()) dirty_ = true;
+      if (engine_.ConsumeRedraw()) {
+        dirty_ = true;
+        audio_.SetView(engine_.scene().name, ViewName(engine_.scene()));  // the music follows the view
+      }
       if (pointer_.Update(engine_.scene())) dirty_ = true;
       if (effects_.Running() && WallMicros() - lastDrawn_ >= kAnimationFrame) dirty_ = true;
       if (noticeShown_ != notice_.Showing(WallMicros())) {
@@ -362,7 +367,7 @@ class Loop {
   SDL_Window* win_;
   SDL_Renderer* sdl_;
   Renderer& renderer_;
-  MixerAudio& audio_;
+  DeviceAudio& audio_;
   HeardAudio& heard_;  // what the game asked to hear in the last step
   NoticeBoard& notice_;
   Pointer pointer_;
@@ -420,7 +425,7 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
   // The software renderer draws into the window's own surface; fills may write it directly.
   if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
-  MixerAudio audio(log);
+  DeviceAudio audio(options.dataDir, log);
   HeardAudio heard(&audio);
   NoticeBoard notice;
   try {
@@ -434,6 +439,12 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
     engine.SetAfterLoad([&renderer] { renderer.DropCache(); });
     try {
       engine.Start(run.startScene);
+      // The refusal clip the window adds is the UI table's own, so among these.
+      const std::string why = audio.Expect(audio::BoundClips(engine.library(), options.dataDir / "scenes"));
+      if (!why.empty()) {
+        std::cerr << "kakera: " << why << '\n';
+        return 2;
+      }
     } catch (const DataError& e) {
       for (const auto& line : e.problems()) std::cerr << line << '\n';
       return 2;
