@@ -124,6 +124,31 @@ TEST(Content, EveryLockShowsAsManyDialsAsItsAnswerReads) {
   }
 }
 
+// A clue far from its lock shares an emblem with it (markNN... on the locked thing): the same
+// picture must stand on a clue or another mark of lock NN, or the two no longer point at each other.
+TEST(Content, EveryLockEmblemStandsOnAClueOfThatLock) {
+  Harness h;
+  const kakera::Scene& scene = h.engine->scene();
+  const std::regex mark("mark(\\d\\d)\\w+");
+  int marks = 0;
+  for (const kakera::Node& n : scene.nodes) {
+    std::smatch m;
+    const std::string name(n.name());
+    if (!std::regex_match(name, m, mark)) continue;
+    ++marks;
+    const std::string& emblem = n.def->look.emoji;
+    ASSERT_FALSE(emblem.empty()) << name << " draws no emblem";
+    bool shared = false;
+    for (const kakera::Node& o : scene.nodes) {
+      const std::string other(o.name());
+      const bool ofLock = other.rfind("clue" + m[1].str(), 0) == 0 || other.rfind("mark" + m[1].str(), 0) == 0;
+      shared = shared || (ofLock && other != name && o.def->look.emoji.find(emblem) != std::string::npos);
+    }
+    EXPECT_TRUE(shared) << name << "'s " << emblem << " stands on no clue of lock " << m[1];
+  }
+  EXPECT_GT(marks, 0) << "no emblems: the check found nothing to check";
+}
+
 kakera::AdMobReward& Ads(Harness& h) { return h.Get<kakera::AdMobReward>(); }
 
 // Every hint request ends on a picture that carries a sentence of its own with an emoji.
