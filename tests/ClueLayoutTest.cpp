@@ -33,6 +33,7 @@ const std::vector<Allowed> kAllowed = {
     {"cutInAns[12][028]_*", "ans[12][028]Dial?", "a friend lock's cover hides its lock, thought and all"},
     {"mark29Gate", "cutInAns29_GateDoor01", "the gate's lock, emblem and all, is drawn over the gate"},
     {"mark??*", "cutInAns??*Way01", "a lock's emblem lies on the door that hides the way on"},
+    {"clue04*", "cutInHint04Art?OFF", "each lit half of the painting covers its dark half"},
     {"cutInAns31_Friend05*", "cutInAns31_EfLight01", "the switched-on light falls on the friend it shows"},
 };
 
