@@ -1,6 +1,6 @@
 # The two commands of the README: `make play` and `make test`.
 # clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck.
-PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev \
             libsdl2-image-dev libunibreak-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-noto-color-emoji fonts-noto-cjk fluidsynth timgm6mb-soundfont vorbis-tools libvorbis-dev xvfb xauth python3 clang libclang-rt-14-dev valgrind clang-format
 JOBS ?= $(shell nproc)

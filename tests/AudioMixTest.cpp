@@ -223,7 +223,13 @@ Heard Listen(const std::string& script, const std::filesystem::path& data = Game
   return h;
 }
 
-std::string WholeGame(const char* name) { return std::string(KAKERA_SOURCE_DIR) + "/tests/scripts/" + name; }
+// A whole-game script of tests/scripts/, heard once for all the tests here.
+const Heard& WholeGame(const std::string& name) {
+  static std::map<std::string, Heard> heard;
+  auto [it, fresh] = heard.try_emplace(name);
+  if (fresh) it->second = Listen(std::string(KAKERA_SOURCE_DIR) + "/tests/scripts/" + name);
+  return it->second;
+}
 
 const Pcm& MusicOf(const std::string& mood) {
   static std::map<std::string, Pcm> decoded;
@@ -304,7 +310,7 @@ MusicCheck CheckMusic(const Heard& h) {
 TEST(AudioMix, WholeGamesNeverClipAndPlayTheMusicOfEachMoodAtItsLevel) {
   for (const char* script : {"normal_ending.script", "perfect_ending.script"}) {
     SCOPED_TRACE(script);
-    Heard h = Listen(WholeGame(script));
+    const Heard& h = WholeGame(script);
     ASSERT_EQ(h.status, 0) << h.err;
     EXPECT_EQ(h.err, "") << "every music file is there";
     ASSERT_GT(h.samples.size(), 2u * 120 * kSampleRate) << "minutes of game time";
@@ -469,7 +475,7 @@ TEST(AudioMix, EveryClipPlayedSoundsUnlikeTheClipsOfOtherFamilies) {
   constexpr double kApart = 1.0;
   std::set<std::string> played;
   for (const char* script : {"normal_ending.script", "perfect_ending.script"})
-    for (const auto& p : Listen(WholeGame(script)).played) played.insert(p.clip);
+    for (const auto& p : WholeGame(script).played) played.insert(p.clip);
   ASSERT_GT(played.size(), 40u);
   const auto families = Families();
   std::map<std::string, Print> prints;
