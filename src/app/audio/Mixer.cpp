@@ -19,8 +19,15 @@ const float kDuckRelease = Coef(0.25);   // ...and comes back gently
 const float kLimitRelease = Coef(0.08);  // the limiter lets go over a few tens of milliseconds
 
 float Follow(float value, float target, float step) {
+  if (value == target) return value;  // the usual case: nothing moving
   value += (target - value) * step;
   return std::fabs(target - value) < 1e-5f ? target : value;
+}
+
+// Rounded to the nearest step; under the ceiling already, the clamp only guards.
+std::int16_t ToSample(float v) {
+  v = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
 }
 
 }  // namespace
@@ -99,10 +106,8 @@ void Mixer::RenderBlock(std::int16_t* out, int frames) {
     const float peak = std::max(std::fabs(l), std::fabs(r));
     limit_ = Follow(limit_, 1.0f, kLimitRelease);
     if (peak * limit_ > kCeiling) limit_ = kCeiling / peak;
-    l *= limit_;
-    r *= limit_;
-    out[2 * i] = static_cast<std::int16_t>(std::lround(std::clamp(l, -1.0f, 1.0f) * 32767.0f));
-    out[2 * i + 1] = static_cast<std::int16_t>(std::lround(std::clamp(r, -1.0f, 1.0f) * 32767.0f));
+    out[2 * i] = ToSample(l * limit_);
+    out[2 * i + 1] = ToSample(r * limit_);
   }
 }
 
