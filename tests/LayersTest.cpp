@@ -1,5 +1,6 @@
 // The floors of src/: the engine includes neither services nor game code, the services only the
-// engine, the game both; below the front ends nothing sees SDL.
+// engine, the game both; the sound below the window only the engine; below the front ends nothing
+// sees SDL.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,9 +18,13 @@ namespace fs = std::filesystem;
 TEST(Layers, EachFloorIncludesOnlyItselfAndTheFloorsBelow) {
   const std::set<std::string> game = {"engine", "services", "game", "scenes", "settings", "ads"};
   const std::map<std::string, std::set<std::string>> may = {
-      {"engine", {"engine"}}, {"services", {"engine", "services"}},
-      {"game", game},         {"scenes", game},
-      {"settings", game},     {"ads", game},
+      {"engine", {"engine"}},
+      {"services", {"engine", "services"}},
+      {"game", game},
+      {"scenes", game},
+      {"settings", game},
+      {"ads", game},
+      {"app/audio", {"engine", "app/audio"}},
   };
   const std::regex include(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
   std::vector<std::string> wrong;
@@ -37,7 +42,8 @@ TEST(Layers, EachFloorIncludesOnlyItselfAndTheFloorsBelow) {
         const std::string path = m[2];
         if (m[1] == "<") {
           if (path.rfind("SDL", 0) == 0) wrong.push_back(where + " includes <" + path + ">");
-        } else if (!allowed.count(path.substr(0, path.find('/')))) {
+        } else if (const std::size_t cut = path.find('/'), cut2 = path.find('/', cut + 1);
+                   !allowed.count(path.substr(0, cut)) && !allowed.count(path.substr(0, cut2))) {
           wrong.push_back(where + " includes \"" + path + "\"");
         }
       }
