@@ -157,3 +157,6 @@ install: build
 
 clean:
 	rm -rf build
+
+# The browser build lives in its own file.
+include mk/web.mk

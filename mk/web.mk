@@ -1,0 +1,1 @@
+# The browser build: `make web`, `make serve-web`, and its test.
