@@ -1,27 +1,100 @@
-// A small hand-written parser: the option set is fixed and small, and every mistake needs a
-// one-line message of our own.
+// A small hand-written parser over the option table: every mistake gets a one-line message of
+// our own, naming the option.
 #include "app/Args.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <set>
 
-#include "services/AdService.h"
-#include "services/ConsentService.h"
+#include "app/OptionTable.h"
 
 namespace kakera {
 
+namespace {
+
+const OptionSpec* Find(std::string_view name) {
+  for (const OptionSpec& o : Options())
+    if (o.name == name || (!o.alias.empty() && o.alias == name)) return &o;
+  return nullptr;
+}
+
+std::string_view GroupTitle(OptionGroup g) {
+  return g == OptionGroup::Players ? "Options for players" : "Options for developers (scripts, tests, pictures)";
+}
+
+std::string LeftColumn(const OptionSpec& o) {
+  std::string s(o.name);
+  if (!o.alias.empty()) s += ", " + std::string(o.alias);
+  if (!o.value.empty()) s += " " + std::string(o.value);
+  return s;
+}
+
+// A description too long for 80 columns goes on under itself.
+std::string Wrapped(std::string_view text, std::size_t column) {
+  constexpr std::size_t kWidth = 80;
+  std::string out;
+  std::size_t at = column;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (at > column && at + 1 + word.size() > kWidth) {
+      out += "\n" + std::string(column, ' ');
+      at = column;
+    } else if (at > column) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += word.size();
+  }
+  return out;
+}
+
+// roff: a minus is \-, a backslash \e, and a line may not start with a control character.
+std::string Roff(std::string_view text) {
+  std::string out = !text.empty() && (text[0] == '.' || text[0] == '\'') ? "\\&" : "";
+  for (char c : text) {
+    if (c == '-') out += "\\-";
+    else if (c == '\\') out += "\\e";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string UsageText() {
-  return "usage: kakera [--fullscreen] [--save-dir DIR] [--data DIR] [--system-language TAG]\n"
-         "       kakera --headless --script FILE [--trace FILE] [--dump FILE] [--save-dir DIR]\n"
-         "              [--data DIR] [--start-scene NAME] [--system-language TAG] [--dt SECONDS]\n"
-         "              [--audio-out FILE.wav]\n"
-         "              [--ads " +
-         AdsModeNames("|", "|") +
-         "] [--consent eea|other[:ANSWER]] [--strict] [--verbose]\n"
-         "       kakera --screenshot FILE.png [--script FILE] [--screenshot-size WxH] and the options above\n"
-         "       kakera --screenshot-views DIR --script FILE [--screenshot-size WxH]: each view as it first shows\n"
-         "  --consent ANSWER: accept, decline, dismiss, loadfail, showfail or offline\n";
+  std::string s =
+      "usage: kakera [OPTION]...\n"
+      "       kakera --headless --script FILE [OPTION]...\n"
+      "       kakera --screenshot FILE.png [--script FILE] [OPTION]...\n"
+      "       kakera --screenshot-views DIR --script FILE [OPTION]...\n"
+      "Kakera, an escape-room puzzle game; without options it opens its window.\n";
+  constexpr std::size_t kColumn = 26;
+  for (OptionGroup g : {OptionGroup::Players, OptionGroup::Developers}) {
+    s += "\n" + std::string(GroupTitle(g)) + ":\n";
+    for (const OptionSpec& o : Options()) {
+      if (o.group != g) continue;
+      std::string left = "  " + LeftColumn(o);
+      left += left.size() + 2 <= kColumn ? std::string(kColumn - left.size(), ' ') : "\n" + std::string(kColumn, ' ');
+      s += left + Wrapped(o.help, kColumn) + "\n";
+    }
+  }
+  return s;
+}
+
+std::string ManOptions() {
+  std::string s;
+  for (OptionGroup g : {OptionGroup::Players, OptionGroup::Developers}) {
+    s += ".SS \"" + std::string(GroupTitle(g)) + "\"\n";
+    for (const OptionSpec& o : Options()) {
+      if (o.group != g) continue;
+      s += ".TP\n\\fB" + Roff(o.name) + "\\fR";
+      if (!o.alias.empty()) s += ", \\fB" + Roff(o.alias) + "\\fR";
+      if (!o.value.empty()) s += " \\fI" + Roff(o.value) + "\\fR";
+      s += "\n" + Roff(o.help) + "\n";
+    }
+  }
+  return s;
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -30,101 +103,44 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
   auto fail = [&](std::string msg) {
     if (r.error.empty()) r.error = std::move(msg);
   };
+  std::set<std::string_view> given;
   for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        fail("option " + a + " needs a value");
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    // An empty path would quietly mean the current folder, or no file at all.
-    auto path = [&]() -> std::optional<std::string> {
-      auto v = value();
-      if (v && v->empty()) {
-        fail("option " + a + " needs a path, not ''");
-        return std::nullopt;
-      }
-      return v;
-    };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--strict") o.strict = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--list-handlers") o.listHandlers = true;
-    else if (a == "--script") {
-      if (auto v = path()) o.script = *v;
-    } else if (a == "--screenshot") {
-      if (auto v = path()) o.screenshot = *v;
-    } else if (a == "--screenshot-views") {
-      if (auto v = path()) o.screenshotViews = *v;
-    } else if (a == "--screenshot-size") {
-      if (auto v = value()) {
-        int w = 0, h = 0;
-        const char* end = v->data() + v->size();
-        auto x = v->find('x');
-        bool ok = x != std::string::npos;
-        if (ok) {
-          auto [pw, ew] = std::from_chars(v->data(), v->data() + x, w);
-          auto [ph, eh] = std::from_chars(v->data() + x + 1, end, h);
-          ok = ew == std::errc() && eh == std::errc() && pw == v->data() + x && ph == end;
-        }
-        if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192)
-          fail("--screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not '" + *v + "'");
-        o.screenshotW = w;
-        o.screenshotH = h;
-      }
-    } else if (a == "--trace") {
-      if (auto v = path()) o.tracePath = *v;
-    } else if (a == "--audio-out") {
-      if (auto v = path()) o.audioOut = *v;
-    } else if (a == "--dump") {
-      if (auto v = path()) o.dumpPath = *v;
-    } else if (a == "--save-dir") {
-      if (auto v = path()) o.saveDir = *v;
-    } else if (a == "--data") {
-      if (auto v = path()) o.dataDir = *v;
-    } else if (a == "--start-scene") {
-      if (auto v = value()) o.startScene = *v;
-    } else if (a == "--system-language") {
-      if (auto v = value()) o.systemLanguage = *v;
-    } else if (a == "--consent") {
-      if (auto v = value()) {
-        std::string why;
-        if (!ConsentMode::Parse(*v, why)) fail(why);
-        o.consent = *v;
-      }
-    } else if (a == "--ads") {
-      if (auto v = value()) {
-        std::string why;
-        if (!ParseAdsMode(*v, why)) fail(why);
-        o.ads = *v;
-      }
-    } else if (a == "--dt") {
-      if (auto v = value()) {
-        double d = 0;
-        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
-        if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(d) || d < 0.0001 || d > 1.0)
-          fail("--dt takes seconds between 0.0001 and 1, not '" + *v + "'");
-        o.dt = d;
-      }
-    } else {
-      fail("unknown option '" + a + "'");
+    if (a.size() < 2 || a[0] != '-') {
+      fail("unexpected argument '" + a + "'");
+      break;
     }
+    const std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+    const std::string name = a.substr(0, eq);
+    const OptionSpec* spec = Find(name);
+    if (!spec) {
+      fail("unknown option '" + name + "'");
+      break;
+    }
+    std::string value;
+    if (spec->takes == Takes::Nothing) {
+      if (eq != std::string::npos) fail("option " + name + " takes no value, not '" + a.substr(eq + 1) + "'");
+    } else if (eq != std::string::npos) {
+      value = a.substr(eq + 1);
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      value = args[++i];
+    } else {
+      fail("option " + name + " needs a value");
+    }
+    if (r.error.empty() && spec->takes == Takes::Path && value.empty()) fail("option " + name + " needs a path, not ''");
+    if (!r.error.empty()) break;
+    fail(spec->apply(o, value));
+    given.insert(spec->name);
   }
-  if (r.error.empty() && o.headless && o.script.empty() && !o.help) fail("--headless needs --script FILE");
-  if (r.error.empty() && !o.headless && !o.drawsScreenshots() &&
-      (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
+  if (!r.error.empty() || o.help || o.version || o.helpMan) return r;
+  if (o.headless && o.script.empty()) fail("--headless needs --script FILE");
+  if (!o.headless && !o.drawsScreenshots() && (!o.script.empty() || !o.tracePath.empty() || !o.dumpPath.empty()))
     fail("--script, --trace and --dump work only with --headless or --screenshot");
-  if (r.error.empty() && !o.audioOut.empty() && !o.headless) fail("--audio-out works only with --headless");
-  if (r.error.empty() && !o.drawsScreenshots() &&
-      std::find(args.begin(), args.end(), "--screenshot-size") != args.end())
-    fail("--screenshot-size works only with --screenshot");
-  if (r.error.empty() && !o.screenshot.empty() && !o.screenshotViews.empty())
+  if (!o.audioOut.empty() && !o.headless) fail("--audio-out works only with --headless");
+  if (!o.drawsScreenshots() && given.count("--screenshot-size")) fail("--screenshot-size works only with --screenshot");
+  if (!o.screenshot.empty() && !o.screenshotViews.empty())
     fail("--screenshot and --screenshot-views draw different things: give one");
-  if (r.error.empty() && !o.screenshotViews.empty() && o.script.empty()) fail("--screenshot-views needs --script FILE");
+  if (!o.screenshotViews.empty() && o.script.empty()) fail("--screenshot-views needs --script FILE");
   return r;
 }
 

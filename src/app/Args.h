@@ -8,6 +8,8 @@ namespace kakera {
 struct RunOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
+  bool helpMan = false;  // the option list as roff, for the manual page
   bool strict = false;
   bool verbose = false;
   bool fullscreen = false;
@@ -28,6 +30,7 @@ struct RunOptions {
   // play the script headless and draw every view the first time it shows, one PNG each, here
   std::string screenshotViews;
   bool drawsScreenshots() const { return !screenshot.empty() || !screenshotViews.empty(); }
+  bool operator==(const RunOptions&) const = default;
 };
 
 struct ParsedArgs {
@@ -35,7 +38,9 @@ struct ParsedArgs {
   std::string error;  // empty when the command line is good
 };
 
+// Accepts `--opt value` and `--opt=value`; `error` is one line naming the option.
 ParsedArgs ParseArgs(const std::vector<std::string>& args);
-std::string UsageText();
+std::string UsageText();  // --help
+std::string ManOptions();  // --help-man: the players' and developers' options as roff sections
 
 }  // namespace kakera

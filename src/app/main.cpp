@@ -7,6 +7,7 @@
 #include "app/Headless.h"
 #include "engine/Component.h"
 #include "engine/Files.h"
+#include "engine/Version.h"
 #include "game/GameComponents.h"
 
 #ifdef KAKERA_WINDOW
@@ -28,12 +29,12 @@ int main(int argc, char** argv) {
   using namespace kakera;
   ParsedArgs parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "kakera: " << parsed.error << "\n" << UsageText();
+    std::cerr << "kakera: " << parsed.error << "\n";
     return 2;
   }
   const RunOptions& run = parsed.options;
-  if (run.help) {
-    std::cout << UsageText();
+  if (run.help || run.version || run.helpMan) {
+    std::cout << (run.help ? UsageText() : run.version ? "kakera " + std::string(Version()) + "\n" : ManOptions());
     return 0;
   }
   if (run.listHandlers) {
