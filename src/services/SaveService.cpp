@@ -119,10 +119,10 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     std::error_code ec;
     if (fs::exists(aside, ec) || ec) continue;
     // link + unlink never replaces an existing file, unlike rename; folders without hard
-    // links (FAT) get the rename, the name having been checked just above.
+    // links (FAT, a browser's store: EMLINK) get the rename, the name having been checked just above.
     int rc = ::link(path.c_str(), aside.c_str());
     if (rc == 0) ::unlink(path.c_str());
-    else if (errno == EPERM || errno == EOPNOTSUPP) rc = ::rename(path.c_str(), aside.c_str());
+    else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) rc = ::rename(path.c_str(), aside.c_str());
     if (rc == 0) {
       SyncFolder(FolderOf(path));
       return aside;

@@ -16,6 +16,11 @@ constexpr std::size_t kMaxTextures = 256;  // a window dragged through many size
 constexpr std::size_t kMaxThreads = 8;
 
 constexpr int kBandPixels = 200000;  // a drawing bigger than this is rasterised in bands at once
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;  // the page is built without threads: each drawing is rasterised whole
+#else
+constexpr bool kThreads = true;
+#endif
 
 SDL_Surface* Load(SDL_RWops* rw, int w, int h, const std::filesystem::path& file, std::string& error) {
   if (!rw) {
@@ -67,7 +72,7 @@ std::string Band(const std::string& text, const Root& r, float y, float h) {
 // A big drawing cut into bands of rows, each rasterised on its own thread: nanosvg's time grows
 // with the rows it covers, and a backdrop is most of a window. Nothing when it cannot be cut.
 SDL_Surface* InBands(const std::filesystem::path& file, int w, int h, std::string& error) {
-  if (w * h < kBandPixels) return nullptr;
+  if (!kThreads || w * h < kBandPixels) return nullptr;
   std::string text;
   if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
     const Sint64 size = SDL_RWsize(rw);
@@ -211,7 +216,8 @@ void ArtCache::Prepare(const std::vector<Want>& wants) {
       drawn[i] = RasteriseSvg(todo[i]->file, todo[i]->w, todo[i]->h, error);
   };
   const std::size_t threads =
-      std::min<std::size_t>({todo.size(), kMaxThreads, std::max(1u, std::thread::hardware_concurrency())});
+      kThreads ? std::min<std::size_t>({todo.size(), kMaxThreads, std::max(1u, std::thread::hardware_concurrency())})
+               : 1;
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

@@ -167,60 +167,80 @@ class Loop {
         effectsOn_(!shot_),
         reportFirstFrame_(reportFirstFrame) {}
 
-  int Run() {
-    lastFrame_ = WallMicros();
-    for (;;) {
-      Micros delay = NextFrameDelay(engine_.scene());
-      if (shot_) delay = std::min(delay, std::max<Micros>(0, shot_->after - played_));
-      Micros wait = (dirty_ || frameNow_) ? 0 : lastFrame_ + delay - WallMicros();
-      if (notice_.Showing(WallMicros())) wait = std::min(wait, notice_.until() - WallMicros());
-      // An effect that moves is drawn every frame, without stepping the game any more often.
-      if (effects_.Running()) wait = std::min(wait, lastDrawn_ + kAnimationFrame - WallMicros());
-      SDL_Event ev;
-      bool got =
-          wait > 0 ? SDL_WaitEventTimeout(&ev, static_cast<int>((wait + 999) / 1000)) != 0 : SDL_PollEvent(&ev) != 0;
-      for (; got && !quit_; got = SDL_PollEvent(&ev) != 0) Handle(ev);
-      if (quit_) break;
-      if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
-      if (engine_.ConsumeRedraw()) {
-        dirty_ = true;
-        audio_.SetView(engine_.scene().name, ViewName(engine_.scene()));  // the music follows the view
-      }
-      if (pointer_.Update(engine_.scene())) dirty_ = true;
-      if (effects_.Running() && WallMicros() - lastDrawn_ >= kAnimationFrame) dirty_ = true;
-      if (noticeShown_ != notice_.Showing(WallMicros())) {
-        noticeShown_ = !noticeShown_;
-        dirty_ = true;
-      }
-      bool shoot = shot_ && played_ >= shot_->after;
-      if (dirty_ || shoot) {
-        renderer_.SetLanguage(TextLanguage(engine_));
-        const FrameExtras* extras = effects_.Running() ? &effects_.Frame(WallMicros()) : nullptr;
-        renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2, extras);
-        lastDrawn_ = WallMicros();
-        if (effectsOn_) effects_.Drawn(renderer_.drawn(), OutputBox());
-        renderer_.DrawHover(engine_.scene(), pointer_.hovered());
-        if (noticeShown_) renderer_.DrawNotice(notice_.text());
-        if (shoot) {
-          bool saved = SaveFrame(sdl_, shot_->path);
-          if (!saved)
-            std::cerr << "kakera: cannot save the screenshot '" << shot_->path << "': " << SDL_GetError() << '\n';
-          Quit();
-          return saved ? 0 : 1;
-        }
-        SDL_RenderPresent(sdl_);
-        if (reportFirstFrame_) {
-          auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *reportFirstFrame_);
-          std::fprintf(stderr, "first frame: %.1f ms\n", ms.count());
-          reportFirstFrame_.reset();
-        }
-        dirty_ = false;
-        audio_.Open();  // after the first picture is up: opening a device can take a while
-      }
+  // One pass of the loop: the events, a step when one is due, a picture when something changed.
+  // wait: sleep until the next of those (the desktop); a browser calls once per display frame.
+  // The exit status once the game has ended.
+  std::optional<int> Turn(bool wait) {
+    if (!started_) {
+      lastFrame_ = WallMicros();
+      started_ = true;
     }
-    Quit();
-    return 0;
+    Micros delay = NextFrameDelay(engine_.scene());
+    if (shot_) delay = std::min(delay, std::max<Micros>(0, shot_->after - played_));
+    Micros until = (dirty_ || frameNow_ || !wait) ? 0 : lastFrame_ + delay - WallMicros();
+    if (notice_.Showing(WallMicros())) until = std::min(until, notice_.until() - WallMicros());
+    // An effect that moves is drawn every frame, without stepping the game any more often.
+    if (effects_.Running()) until = std::min(until, lastDrawn_ + kAnimationFrame - WallMicros());
+    SDL_Event ev;
+    bool got =
+        until > 0 ? SDL_WaitEventTimeout(&ev, static_cast<int>((until + 999) / 1000)) != 0 : SDL_PollEvent(&ev) != 0;
+    for (; got && !quit_; got = SDL_PollEvent(&ev) != 0) Handle(ev);
+    if (quit_) {
+      Quit();
+      return 0;
+    }
+    if (frameNow_ || WallMicros() - lastFrame_ >= delay) Step();
+    if (engine_.ConsumeRedraw()) {
+      dirty_ = true;
+      audio_.SetView(engine_.scene().name, ViewName(engine_.scene()));  // the music follows the view
+    }
+    if (pointer_.Update(engine_.scene())) dirty_ = true;
+    if (effects_.Running() && WallMicros() - lastDrawn_ >= kAnimationFrame) dirty_ = true;
+    if (noticeShown_ != notice_.Showing(WallMicros())) {
+      noticeShown_ = !noticeShown_;
+      dirty_ = true;
+    }
+    bool shoot = shot_ && played_ >= shot_->after;
+    if (dirty_ || shoot) {
+      renderer_.SetLanguage(TextLanguage(engine_));
+      const FrameExtras* extras = effects_.Running() ? &effects_.Frame(WallMicros()) : nullptr;
+      renderer_.Draw(engine_.scene(), tabHeld_ || fingers_ >= 2, extras);
+      lastDrawn_ = WallMicros();
+      if (effectsOn_) effects_.Drawn(renderer_.drawn(), OutputBox());
+      renderer_.DrawHover(engine_.scene(), pointer_.hovered());
+      if (noticeShown_) renderer_.DrawNotice(notice_.text());
+      if (shoot) {
+        bool saved = SaveFrame(sdl_, shot_->path);
+        if (!saved)
+          std::cerr << "kakera: cannot save the screenshot '" << shot_->path << "': " << SDL_GetError() << '\n';
+        Quit();
+        return saved ? 0 : 1;
+      }
+      SDL_RenderPresent(sdl_);
+      if (reportFirstFrame_) {
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *reportFirstFrame_);
+        std::fprintf(stderr, "first frame: %.1f ms\n", ms.count());
+        reportFirstFrame_.reset();
+      }
+      dirty_ = false;
+      if (openAudio_) audio_.Open();  // after the first picture is up: opening a device can take a while
+    }
+    return std::nullopt;
   }
+
+  // What a quit keeps, while the game goes on: the steps still running finish in fast frames,
+  // then the quit steps (the game's save) run.
+  void Keep() {
+    const Micros wallStart = WallMicros(), limit = ToMicros(kQuitSettleSeconds);
+    for (Micros t = 0; engine_.HasPendingWork() && t < limit && WallMicros() - wallStart < kQuitWallLimit;
+         t += kAnimationFrame)
+      engine_.Frame(kAnimationFrame);
+    engine_.Quit();
+    dirty_ = true;
+  }
+
+  // A browser lets a page make sound only after a gesture: the device opens on the first tap.
+  void OpenAudioOnTap() { openAudio_ = false; }
 
  private:
   // Closing the window, SIGINT and SIGTERM (SDL turns both into SDL_QUIT) all end here. The
@@ -229,11 +249,7 @@ class Loop {
   void Quit() {
     SDL_HideWindow(win_);
     audio_.SetPaused(true);
-    const Micros wallStart = WallMicros(), limit = ToMicros(kQuitSettleSeconds);
-    for (Micros t = 0; engine_.HasPendingWork() && t < limit && WallMicros() - wallStart < kQuitWallLimit;
-         t += kAnimationFrame)
-      engine_.Frame(kAnimationFrame);
-    engine_.Quit();
+    Keep();
   }
 
   // Focus away or minimised, the game goes quiet; it plays on silently.
@@ -271,6 +287,10 @@ class Loop {
   }
 
   void Tap(std::optional<std::pair<float, float>> at) {
+    if (!openAudio_) {
+      openAudio_ = true;
+      audio_.Open();
+    }
     if (!at) return;  // in the bars
     if (effectsOn_) effects_.Tap(engine_.scene(), at->first, at->second, WallMicros());
     engine_.QueueTap(at->first, at->second);
@@ -386,12 +406,32 @@ class Loop {
   bool focused_ = true;  // until the desktop says otherwise: some give no focus event at the start
   bool minimised_ = false;
   bool quit_ = false;
+  bool started_ = false;
+  bool openAudio_ = true;  // with the first picture; false: with the first tap
 };
 
 }  // namespace
 
-int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry,
-              std::chrono::steady_clock::time_point processStart) {
+// Everything a game in a window holds, opened in this order and closed in the reverse.
+struct WindowGame::Parts {
+  SdlSession session;
+  std::unique_ptr<SDL_Window, WindowDeleter> win;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
+  std::optional<Fonts> fonts;
+  std::optional<Renderer> renderer;
+  std::optional<DeviceAudio> audio;
+  std::optional<HeardAudio> heard;
+  NoticeBoard notice;
+  std::optional<Engine> engine;
+  std::optional<Loop> loop;
+};
+
+WindowGame::WindowGame() = default;
+WindowGame::~WindowGame() = default;
+
+std::optional<int> WindowGame::Open(const RunOptions& run, const EngineOptions& options,
+                                    const ComponentRegistry& registry,
+                                    std::chrono::steady_clock::time_point processStart) {
   std::optional<std::chrono::steady_clock::time_point> reportFirstFrame;
   if (const char* r = std::getenv("KAKERA_REPORT_FIRST_FRAME"); r && std::string_view(r) == "1")
     reportFirstFrame = processStart;
@@ -401,35 +441,35 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
     std::cerr << "kakera: " << envError << '\n';
     return 2;
   }
-  SdlSession session;
-  if (!session.ok) {
+  parts_ = std::make_unique<Parts>();
+  Parts& p = *parts_;
+  if (!p.session.ok) {
     std::cerr << "kakera: cannot open a window: " << SDL_GetError() << '\n';
     return 1;
   }
   int w = 0, h = 0;
   InitialSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (run.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  std::unique_ptr<SDL_Window, WindowDeleter> win(
-      SDL_CreateWindow("Kakera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
-  std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(win ? MakeRenderer(win.get()) : nullptr);
-  if (!sdl) {
+  p.win.reset(SDL_CreateWindow("Kakera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  p.sdl.reset(p.win ? MakeRenderer(p.win.get()) : nullptr);
+  if (!p.sdl) {
     std::cerr << "kakera: cannot open a window: " << SDL_GetError() << '\n';
     return 1;
   }
-  SDL_SetWindowMinimumSize(win.get(), 135, 240);
+  SDL_SetWindowMinimumSize(p.win.get(), 135, 240);
   const LogSink log = StderrLog(run.verbose);
-  SetWindowIcon(win.get(), options.dataDir, log);
+  SetWindowIcon(p.win.get(), options.dataDir, log);
 
-  Fonts fonts(log);
-  Renderer renderer(sdl.get(), fonts);
+  Fonts& fonts = p.fonts.emplace(log);
+  Renderer& renderer = p.renderer.emplace(p.sdl.get(), fonts);
   // The software renderer draws into the window's own surface; fills may write it directly.
-  if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-    renderer.SetDirectTarget([w = win.get()] { return SDL_GetWindowSurface(w); });
-  DeviceAudio audio(options.dataDir, log);
-  HeardAudio heard(&audio);
-  NoticeBoard notice;
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(p.sdl.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    renderer.SetDirectTarget([w = p.win.get()] { return SDL_GetWindowSurface(w); });
+  DeviceAudio& audio = p.audio.emplace(options.dataDir, log);
+  HeardAudio& heard = p.heard.emplace(&audio);
+  NoticeBoard& notice = p.notice;
   try {
-    Engine engine(registry, options);
+    Engine& engine = p.engine.emplace(registry, options);
     engine.SetUrlOpener([](const std::string& url) {
       if (!LaunchDesktopOpener(url)) PrintLog("error", "cannot start the desktop opener for " + url);
     });
@@ -449,11 +489,41 @@ int RunWindow(const RunOptions& run, const EngineOptions& options, const Compone
       for (const auto& line : e.problems()) std::cerr << line << '\n';
       return 2;
     }
-    return Loop(engine, win.get(), sdl.get(), renderer, audio, heard, notice, std::move(shot), reportFirstFrame).Run();
+    p.loop.emplace(engine, p.win.get(), p.sdl.get(), renderer, audio, heard, notice, std::move(shot), reportFirstFrame);
   } catch (const std::exception& e) {
     std::cerr << "kakera: " << e.what() << '\n';
     return 1;
   }
+  return std::nullopt;
+}
+
+std::optional<int> WindowGame::Turn(bool wait) {
+  try {
+    return parts_->loop->Turn(wait);
+  } catch (const std::exception& e) {
+    std::cerr << "kakera: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+void WindowGame::Keep() {
+  try {
+    parts_->loop->Keep();
+  } catch (const std::exception& e) {
+    std::cerr << "kakera: " << e.what() << '\n';
+  }
+}
+
+void WindowGame::OpenAudioOnTap() { parts_->loop->OpenAudioOnTap(); }
+
+const Engine& WindowGame::engine() const { return *parts_->engine; }
+
+int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry,
+              std::chrono::steady_clock::time_point processStart) {
+  WindowGame game;
+  if (std::optional<int> status = game.Open(run, options, registry, processStart)) return *status;
+  for (;;)
+    if (std::optional<int> status = game.Turn(true)) return *status;
 }
 
 }  // namespace kakera
