@@ -7,6 +7,7 @@
 #include "ads/GDPR.h"
 #include "ads/IDFA.h"
 #include "engine/Component.h"
+#include "game/AboutPage.h"
 #include "game/GameManager.h"
 #include "game/HintPage.h"
 #include "scenes/EndingManager.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<AdView>();
   registry.Add<ConsentView>();
   registry.Add<HintPage>();
+  registry.Add<AboutPage>();
 }
 
 }  // namespace kakera

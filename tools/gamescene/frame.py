@@ -45,7 +45,7 @@ TRIGGER_EVENTS = {"from8to10": [(0, "Room08_Jump01")]}
 # button itself, a backdrop that closes on a tap).
 CLOSERS = {"PushButtonClear", "PushButton_CutInClear", "PushButton_CutInBoxClear", "PushButton_RestartClear",
            "PushButton_Close_LanguageCI", "PushButton_FinalAns_Back01", "PushButton_TutorialSkip01",
-           "AdView.PushButton_AdClose", "HintPage.Close"}
+           "AdView.PushButton_AdClose", "HintPage.Close", "AboutPage.Close"}
 ESC_MENU = "upperMenuButton01"
 FADE_TRIGGERS = {"clearWhiteText01": "ClearText01Off", "clearTextObj01": "ClearText02Off",
                  "clearTextObj02": "ClearText03Off", "clearTextObj03": "ClearText04Off"}
@@ -111,6 +111,7 @@ def late_frame_rows():
     add("AdViewManager", "gameCanvas", "image", 1, 0, [], "")
     add("SoundManager", "gameCanvas", "image", 1, 0, [], "")
     add("HintPageManager", "gameCanvas", "image", 1, 0, [], "")
+    add("AboutPageManager", "gameCanvas", "image", 1, 0, [], "")
     # A room's wall covers it until the player stands in it; the game starts in the first.
     for i, p in enumerate(PLACES):
         if p.wall:
@@ -122,7 +123,8 @@ def late_frame_rows():
             add(m.button, p.group, "button", 0 if m.gated else 1, m.gated, [m.handler], ARROWS[m.direction])
     return r
 
-MANAGERS = ("GameManager", "SaveManager", "AdMobManager", "AdViewManager", "SoundManager", "HintPageManager")
+MANAGERS = ("GameManager", "SaveManager", "AdMobManager", "AdViewManager", "SoundManager", "HintPageManager",
+            "AboutPageManager")
 
 # Localised texts of the frame's own objects.
 TEXT_KEYS = {"AdHeadline01": "ad.headline", "AdClose01": "ad.close"}

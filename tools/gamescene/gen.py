@@ -160,6 +160,7 @@ def bindings(s, t, c, objects, texts):
     by_name["AdViewManager"]["components"] = [{"class": "AdView", "bind": bind("AdView")}]
     by_name["SoundManager"]["components"] = [{"class": "SoundManager", "bind": bind("SoundManager")}]
     by_name["HintPageManager"]["components"] = [{"class": "HintPage", "bind": bind("HintPage")}]
+    by_name["AboutPageManager"]["components"] = [{"class": "AboutPage", "bind": bind("AboutPage")}]
     for n, key in texts.items():
         by_name[n]["text"] = key
     return keep

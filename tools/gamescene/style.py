@@ -91,6 +91,7 @@ def decorations(places):
         ("hintPage01", [90, 360, 900, 1180], "💡", "game.hintpage.title"),
         ("SettingBG_Black", None, None, None),
         ("settingLanguagePage01", [90, 360, 900, 1180], None, "game.language.title"),
+        ("aboutPage01", [40, 180, 1000, 1580], None, "game.about.title"),
     ]
     for parent, rect, emoji, key in cards:
         if not rect:
