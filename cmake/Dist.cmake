@@ -2,6 +2,10 @@
 # The menu entry, the metainfo and the manual page are made from their templates in dist/ by
 # tools/dist/gen.py into ${CMAKE_BINARY_DIR}/dist/, the icons rendered from dist/kakera.svg into
 # ${CMAKE_BINARY_DIR}/icons/<size>/. A build without a window gets only the manual page.
+# The browser build has no desktop to install into.
+if(EMSCRIPTEN)
+  return()
+endif()
 include(GNUInstallDirs)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
@@ -73,7 +77,7 @@ add_custom_target(dist ALL DEPENDS ${dist_files})
 
 # The built files as the validators and a player's man see them, and the generator's refusals.
 set(dist_check ${Python3_EXECUTABLE} -B ${dist_tools}/check.py --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR}
-    --version ${PROJECT_VERSION} --kakera $<TARGET_FILE:kakera>)
+    --version ${PROJECT_VERSION} --kakera $<TARGET_FILE:kakera> --cmake ${CMAKE_COMMAND})
 add_test(NAME Dist.ManPage COMMAND ${dist_check} man)
 add_test(NAME Dist.Versions COMMAND ${dist_check} versions)
 if(KAKERA_WINDOW)

@@ -57,7 +57,7 @@ def appstream(cmd, what):
 def validate(a):
     with tempfile.TemporaryDirectory() as tmp:
         root = Path(tmp)
-        r = run(["cmake", "--install", str(a.build), "--prefix", str(root / "usr")])
+        r = run([a.cmake, "--install", str(a.build), "--prefix", str(root / "usr")])
         if r.returncode != 0:
             raise CheckError(f"cmake --install: exit {r.returncode}\n{r.stderr.strip()}")
         share = root / "usr/share"
@@ -143,6 +143,7 @@ def main(argv):
     ap.add_argument("--build", type=Path, required=True)
     ap.add_argument("--version", required=True)
     ap.add_argument("--kakera", required=True)
+    ap.add_argument("--cmake", default="cmake", help="the cmake that installs the build (validate)")
     ap.add_argument("what", choices=["validate", "icons", "man", "versions"])
     ap.add_argument("--sizes", type=int, nargs="+", default=[48, 64, 128, 256])
     a = ap.parse_args(argv)
