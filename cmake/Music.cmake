@@ -36,7 +36,7 @@ if(KAKERA_WINDOW)
     list(APPEND music_files ${music_out}/${mood}.ogg)
   endforeach()
   add_custom_target(music ALL DEPENDS ${music_files})
-  install(FILES ${music_files} DESTINATION share/kakera/data/music)
+  install(FILES ${music_files} DESTINATION ${KAKERA_DATADIR}/music)
 
   # The loops as the game will hear them, and the tools that make them.
   add_test(NAME Music.Loops

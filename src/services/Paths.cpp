@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifndef KAKERA_DATA_FROM_BIN
+#define KAKERA_DATA_FROM_BIN "../share/kakera/data"
+#endif
+
 namespace kakera {
 
 std::filesystem::path DefaultSaveDir() {
@@ -13,11 +17,13 @@ std::filesystem::path DefaultSaveDir() {
 std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  // bin/kakera finds ../share/kakera/data wherever the tree was installed or unpacked.
+  // The install layout's data seen from the executable's folder (../share/kakera/data, or
+  // ../share/games/kakera in the package), so a tree installed under any prefix or unpacked
+  // anywhere uses its own data before the configured prefix's.
   std::filesystem::path here = ec ? std::filesystem::path() : exe.parent_path();
   std::filesystem::path candidates[] = {here.empty() ? here : here / "data",
-                                        here.empty() ? here : here.parent_path() / "share/kakera/data", installData,
-                                        "data"};
+                                        here.empty() ? here : (here / KAKERA_DATA_FROM_BIN).lexically_normal(),
+                                        installData, "data"};
   for (const auto& c : candidates)
     if (!c.empty() && std::filesystem::is_directory(c / "scenes", ec)) return c;
   return std::nullopt;

@@ -7,8 +7,9 @@ namespace kakera {
 // $XDG_DATA_HOME/kakera, else ~/.local/share/kakera, else ./kakera-save.
 std::filesystem::path DefaultSaveDir();
 
-// The folder holding scenes/: next to the executable, then ../share/kakera/data from it, then the
-// install prefix, then ./data.
+// The folder holding scenes/: next to the executable, then the install layout's data folder seen
+// from the executable's folder (the build's KAKERA_BINDIR to KAKERA_DATADIR), then the install
+// prefix's, then ./data.
 std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData);
 
 }  // namespace kakera
