@@ -1,8 +1,18 @@
 # The two commands of the README: `make play` and `make test`.
-# clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck.
-PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev \
-            libsdl2-image-dev libunibreak-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-color-emoji fonts-noto-cjk fluidsynth timgm6mb-soundfont vorbis-tools libvorbis-dev xvfb xauth python3 clang libclang-rt-14-dev valgrind clang-format
+# One package list per purpose. The game: what builds it (music and icons render at build time) and
+# the fonts it draws with.
+PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libunibreak-dev \
+                 nlohmann-json3-dev libvorbis-dev fluidsynth timgm6mb-soundfont vorbis-tools python3 librsvg2-bin \
+                 fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core
+# The tests: clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck;
+# mandoc, groff and man-db check the manual page (tools/dist/check.py).
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind clang-format \
+                 mandoc groff-base man-db
+# The Debian package (make deb), and what checks it and the desktop files (tools/package/check.sh,
+# tools/dist/check.py).
+DEB_PACKAGES := debhelper dpkg-dev fakeroot
+DEB_CHECK_PACKAGES := lintian appstream desktop-file-utils
+PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES) $(DEB_CHECK_PACKAGES)
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
@@ -13,10 +23,20 @@ LONG_SANITIZE := KAKERA_SOAK_SEEDS=2 KAKERA_SOAK_STEPS=2000 KAKERA_SOLVE_EVERY=1
 FUZZ_SECONDS ?= 20
 FUZZERS := SaveReaderFuzz:save SceneLoaderFuzz:scene ScriptParserFuzz:script
 
-.PHONY: deps build debug sanitize play test format format-check test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install sounds
+.PHONY: deps deps-play game deb test-package uninstall build debug sanitize play test format format-check test-release test-sanitize test-nowindow fuzz-build test-fuzz memcheck bench fuzz clean screenshots install sounds
 
 deps:
 	@./scripts/install-deps.sh $(PACKAGES)
+
+deps-play:
+	@./scripts/install-deps.sh $(PLAY_PACKAGES)
+
+# The game alone, for playing and installing: no tests, no benchmarks, no GoogleTest.
+PREFIX ?= /usr/local
+game: deps-play
+	$(CMAKE) -S . -B build/game -DCMAKE_BUILD_TYPE=Release -DKAKERA_TESTS=OFF -DKAKERA_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	$(CMAKE) --build build/game -j$(JOBS)
 
 build: deps
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release
@@ -30,8 +50,8 @@ sanitize: deps
 	$(CMAKE) -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKAKERA_SANITIZE=ON -DKAKERA_BENCH=OFF
 	$(CMAKE) --build build/asan -j$(JOBS)
 
-play: build
-	./build/release/kakera
+play: game
+	./build/game/kakera
 
 # The long tests run apart so that their counts show in the log.
 LONG_TESTS := Soak.*:Solvability.*
@@ -65,7 +85,16 @@ format-check: deps
 	$(FORMATTED) | xargs clang-format --dry-run -Werror
 	@echo "format: every C++ source follows .clang-format"
 
-test: format-check test-release test-sanitize test-nowindow test-fuzz memcheck
+test: format-check test-release test-sanitize test-nowindow test-fuzz memcheck test-package
+
+# build/deb/kakera_<version>_<arch>.deb, built from a copy of the tree (tools/package/build-deb.sh).
+deb: deps-play
+	@./scripts/install-deps.sh $(DEB_PACKAGES)
+	JOBS=$(JOBS) ./tools/package/build-deb.sh build/deb
+
+# The package's files, fields, lintian, desktop entry, metainfo and a run from its unpacked files.
+test-package: deps deb
+	./tools/package/check.sh build/deb
 
 # Each fuzzer replays its kept crash cases (fuzz/regressions/NAME/), then runs for FUZZ_SECONDS
 # from the seed corpus; new inputs go to build/fuzz/corpus/, the repository's corpus stays small.
@@ -150,10 +179,13 @@ sounds:
 	python3 tools/sounds/sfx.py
 	@if [ -d build/release ]; then $(CMAKE) --build build/release --target music; fi
 
-# PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere.
-PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" $(CMAKE) --install build/release --prefix "$(PREFIX)"
+# PREFIX=/usr/local by default; DESTDIR stages the whole tree elsewhere. uninstall removes what
+# install put in place (build/game/install_manifest.txt and the folders it created), nothing else.
+install: game
+	DESTDIR="$(DESTDIR)" CMAKE=$(CMAKE) ./tools/package/install.sh build/game "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" ./tools/package/uninstall.sh build/game
 
 clean:
 	rm -rf build

@@ -26,7 +26,9 @@ std::string MakeEngineOptions(const RunOptions& run, const std::filesystem::path
   } else if (auto found = FindDataDir(installData)) {
     out.dataDir = *found;
   } else {
-    return "cannot find the game data (a data/ folder with scenes/); use --data DIR";
+    std::string tried;
+    for (const auto& c : DataDirCandidates(installData)) tried += (tried.empty() ? "" : ", ") + c.string();
+    return "cannot find the game data (a folder with scenes/) in " + tried + "; use --data DIR";
   }
   out.saveDir = run.saveDir ? std::filesystem::path(*run.saveDir) : DefaultSaveDir();
   out.systemLocale = run.systemLanguage ? *run.systemLanguage : LocaleTagFromEnvironment();

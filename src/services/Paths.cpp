@@ -14,18 +14,26 @@ std::filesystem::path DefaultSaveDir() {
   return "kakera-save";
 }
 
-std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData) {
+std::vector<std::filesystem::path> DataDirCandidates(const std::filesystem::path& installData) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   // The install layout's data seen from the executable's folder (../share/kakera/data, or
   // ../share/games/kakera in the package), so a tree installed under any prefix or unpacked
   // anywhere uses its own data before the configured prefix's.
-  std::filesystem::path here = ec ? std::filesystem::path() : exe.parent_path();
-  std::filesystem::path candidates[] = {here.empty() ? here : here / "data",
-                                        here.empty() ? here : (here / KAKERA_DATA_FROM_BIN).lexically_normal(),
-                                        installData, "data"};
-  for (const auto& c : candidates)
-    if (!c.empty() && std::filesystem::is_directory(c / "scenes", ec)) return c;
+  std::vector<std::filesystem::path> out;
+  if (!ec) {
+    out.push_back(exe.parent_path() / "data");
+    out.push_back((exe.parent_path() / KAKERA_DATA_FROM_BIN).lexically_normal());
+  }
+  if (!installData.empty()) out.push_back(installData);
+  out.push_back("data");
+  return out;
+}
+
+std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData) {
+  std::error_code ec;
+  for (const auto& c : DataDirCandidates(installData))
+    if (std::filesystem::is_directory(c / "scenes", ec)) return c;
   return std::nullopt;
 }
 

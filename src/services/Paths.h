@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace kakera {
 
@@ -11,5 +12,8 @@ std::filesystem::path DefaultSaveDir();
 // from the executable's folder (the build's KAKERA_BINDIR to KAKERA_DATADIR), then the install
 // prefix's, then ./data.
 std::optional<std::filesystem::path> FindDataDir(const std::filesystem::path& installData);
+
+// The folders FindDataDir tries, in its order (for the message when none holds the data).
+std::vector<std::filesystem::path> DataDirCandidates(const std::filesystem::path& installData);
 
 }  // namespace kakera
