@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make play` and `make test`.
 # One package list per purpose. The game: what builds it (music and icons render at build time) and
 # the fonts it draws with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine budgets: scene load (5 ms for 1,000 objects), handler dispatch by name (100 ns),
 // scheduling and running 10,000 steps. Each reports its budget as a counter beside the time.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game budgets: the game scene loads under 5 ms, a save and a restore take under 1 ms each, a
 // frame's logic stays under 0.1 ms whether idle or in the middle of a chain.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Budget: a whole headless play-through to the perfect ending takes well under 50 ms of CPU.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rendered 1080x1920 frame of the game scene's busiest view on the software renderer, the
 // text, emoji and art caches warm (budget 8 ms); and the first frames of room 1 and its lock's
 // close-up after a new window size, every drawing rasterised anew (budget 100 ms).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop installs besides the game: menu entry, icons, metadata, manual page.
 # The menu entry, the metainfo and the manual page are made from their templates in dist/ by
 # tools/dist/gen.py into ${CMAKE_BINARY_DIR}/dist/, the icons rendered from dist/kakera.svg into

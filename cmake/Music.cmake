@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The music, rendered from the scores at build time.
 # Each mood's score in tools/music/ becomes one seamless OGG loop in ${CMAKE_BINARY_DIR}/music/,
 # where the game looks next to its executable; editing a score re-renders only that piece.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry once per file, without libFuzzer: the kept crash cases and the
 // seed corpus replay in every build's ctest. Arguments are files or folders of files.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the save file reader and GameManager's save list. Besides crashes and
 // sanitizer reports it checks that whatever the reader accepts is written back in a form that
 // reads again to the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the scene loader with the game's own component classes: any input
 // must either load or be refused with at least one problem line, never crash.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the script parser, the check the runner makes before anything runs.
 // A refusal must name the line; an accepted script must parse again to the same lines from its
 // own words, and then it plays against the small fixture scene (no dumps, little scene time),

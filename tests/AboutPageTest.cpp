@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings menu's about page: opened from the menu by tap, closed by its button and by Esc,
 // the build's version on it, and the same credits in every language.
 #include <gtest/gtest.h>

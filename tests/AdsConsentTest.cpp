@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ad placements and the consent component on the simulated services, in each ads and
 // consent mode: the calls, the events, the log lines and what the placeholder shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own mix: the mixer on tiny hand-made sounds, the music loop read from a real Ogg
 // file, and whole games rendered in game time (no clipping, the music at its switch's level,
 // silence with both switches off, every clip unlike the clips of other kinds).

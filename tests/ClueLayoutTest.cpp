@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clues and pickups are laid out on their own: played through the whole game, every clue, item
 // and fragment that shows lies inside its tile and clear of every other tappable thing and clue
 // of the view, as drawn.

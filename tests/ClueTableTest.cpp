@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spoiler table of docs/clues.md against the game: every lock has a row with its real answer,
 // and every row's script still plays from a new game to its clue.
 #include <gtest/gtest.h>

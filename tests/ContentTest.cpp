@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle content: the dial pictures open every lock with the combination its clue gives,
 // and every hint shows a sentence.
 #include <gtest/gtest.h>

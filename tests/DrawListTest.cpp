@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame as a list: what is drawn, where, in which order, and what covering leaves out. No
 // pixels are compared here; the list says it more exactly.
 #include <fnmatch.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feedback drawn over the game: what each kind of tap and change starts, where it goes, and
 // that every effect ends leaving the frame as the scene alone draws it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climb from room 9 and the timed ending on the roof, checked by trace.
 #include <gtest/gtest.h>
 

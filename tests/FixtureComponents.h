@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two small components and a survivor used by the engine tests and benchmarks.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One engine for the tests, with its trace kept in memory: the real game (the default) or the
 // fixture components, on their data or a test's own, with engine options of the test's choosing.
 #pragma once

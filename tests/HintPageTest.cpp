@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upper bar's hint page: it says where the hints are and leads on to the fragments' own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game run as a player or an intruder might: something else where its files should be,
 // a second game on the same save folder. Each run has a time limit, so a hang fails the test.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of src/: the engine includes neither services nor game code, the services only the
 // engine, the game both; the sound below the window only the engine; below the front ends nothing
 // sees SDL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-running tests' player of the real game (a Harness set up with Setup::Player): what
 // must hold after every step, the save's round trip, and random play. Failures come back as
 // text so that the caller can add its seed, step number and recent actions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games from the title to each ending, played by taps alone through the headless runner.
 #include <gtest/gtest.h>
 

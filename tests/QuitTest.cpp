@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quitting keeps the progress, never half a chain; a save that fails tells the player.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text as the window draws it: the face of the collection per language, line breaking, and every
 // text of every scene in every language drawable, readable and inside its box.
 #include <SDL_ttf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game binary run through /bin/sh, for tests of what a user at a shell sees.
 #pragma once
 #include <gtest/gtest.h>

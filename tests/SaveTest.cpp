@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file: GameManager's 125 entries, the service end to end on a small scene of its own,
 // bad files, and saves killed half-way.
 #include <gtest/gtest.h>

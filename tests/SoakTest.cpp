@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random play: taps on whatever a tap can reach, with random waits, through the title,
 // the game and the endings, checking after every step what must always hold. Sized by
 // KAKERA_SOAK_SEEDS and KAKERA_SOAK_STEPS (the Makefile runs it long in the release build).

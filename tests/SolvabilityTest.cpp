@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No save locks a player in: at every moment of the whole-game scripts where a player could
 // leave for the title (the menu is in reach), the game is left through the menu, continued, and
 // the rest of the script is played from the resumed game. A resume puts the player in room 1

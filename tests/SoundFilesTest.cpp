@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect files: every clip a scene binds, and the window's refusal clip, has an Ogg Vorbis
 // file at 44100 Hz in data/sounds/, and the tool's check (rows, levels, lengths) catches a file
 // or a row gone missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound switches and one-shot sounds, the language choice from the system language and
 // the buttons, and the localisation data that the scenes' labels rely on.
 #include <gtest/gtest.h>

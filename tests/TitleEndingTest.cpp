@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title scene's loading screen, house cycle and start; the two ending scenes' timelines,
 // continue (save kept) and restart (save deleted at the press); and the headless scripts that
 // play them.

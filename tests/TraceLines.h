@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trace lines summarised as short text, the one form every test compares against:
 // "0.500 Invoke Alpha.StepA", "0.017 Log info Alpha update", "1.600 FireTrigger lamp Out" ...
 #pragma once

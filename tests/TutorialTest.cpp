@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The introduction of a new game: its pages in time, the skip from each of its states, and the
 // state it leaves for this and later visits.
 #include <gtest/gtest.h>

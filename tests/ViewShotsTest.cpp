@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot mode's tour: one picture per view, named in the order the script meets them.
 #include <gtest/gtest.h>
 

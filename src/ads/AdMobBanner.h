@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two banner placements: AdMobBanner1 at the top of the screen, AdMobBanner2 at the bottom.
 // Each holds at most one banner; the ...ON flag only decides whether the banner is requested

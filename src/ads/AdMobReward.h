@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rewarded placement: it shows a rewarded ad on request and raises rewardHint when the
 // reward is earned; GameManager polls and clears that flag once per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One full-screen placement (interstitial or rewarded): it loads, logs each event with the
 // placement's own lines, and loads again after every close or failure to open.

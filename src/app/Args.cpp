@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small hand-written parser over the option table: every mistake gets a one-line message of
 // our own, naming the option.
 #include "app/Args.h"

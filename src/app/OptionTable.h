@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command-line option, once: the parser, --help and the manual's option list (--help-man)
 // all read this table, so a new option shows up in all three.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which view a player sees: the scene, the location in the room view and the open close-up.
 // The screenshot mode names its pictures by it.
 #pragma once

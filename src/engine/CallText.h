@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a call is written, in scenes and in scripts: "Component.Handler", or
 // "Component.Handler(arg)" for a handler that takes an argument. CallDef::Text writes it back.

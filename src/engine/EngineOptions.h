@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a front end hands the engine: its options, and the outlets for sound, links and log lines.
 #include <filesystem>

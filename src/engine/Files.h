@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the game reads or keeps goes through here: one guarded read, one durable write,
 // and the save folder's lock.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns parsed scene data into a live scene: objects, components and their bindings.
 #include <set>
 

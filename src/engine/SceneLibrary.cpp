@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/SceneLibrary.h"
 
 #include "engine/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One reading of UTF-8 for everything that walks text by code points.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings menu's about page: the game's name and version, its licences and credits. A view
 // of ours beside the game's: it shows and hides its page and writes the version when it opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The close-up roots of CloseUps.def by name, for what watches the scene from outside the game
 // (the screenshot tour, the window's effects).

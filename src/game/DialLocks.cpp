@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thirty dial locks: one routine for every dial press, one row per lock and per answer.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climb from room 9 to the roof and the timed ending played there, up to the end button.
 #include <initializer_list>
 #include <iterator>

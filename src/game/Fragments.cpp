@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twenty fragments: taking one, the fragment panel rebuilt from the flags, and its two marks.
 #include <algorithm>
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four friends: each rescue (silhouette -> remembered -> waiting -> handshake -> free), the
 // three locks that a freed friend uncovers, and the light of room 12 that shows the last friend.
 #include <vector>

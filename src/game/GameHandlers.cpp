@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"

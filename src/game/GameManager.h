@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single controller of the game scene: the state of a play-through and every handler of
 // the rooms, locks, items, friends, fragments and hints. One source file per area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields of GameManager as the dump, the script, the scene and the save see them, all from the
 // .def lists.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each area of GameManager registers its own handler names; HandlerAreas.def lists the areas.
 #include "engine/Handlers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The upper bar's hint page: where the hints of the house are, and the way to the fragments'
 // own hints. A view of ours beside the game's: it only shows and hides its page.

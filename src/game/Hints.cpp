@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hints behind the rewarded advertisement: a request opens the ad-check dialog, the earned
 // reward (seen once per frame) opens every hint asked for.
 #include "ads/AdMobReward.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item bar with its item and friend views, and the items picked up in the rooms.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items used at their sites in room 1 (stick on the ceiling, key in the bookshelf), on the two
 // ghosts (room 8, left landing 1) and on the spot of room 12, with the player's shrug where a use
 // is not possible. The room-9 garden and the webs have files of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine items as the item bar holds them, and the steps shared by pickups and use sites.
 #include <string>

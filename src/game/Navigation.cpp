@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving between the twenty locations of the house map (HouseMap.def).
 #include "engine/Engine.h"
 #include "game/GameRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons in the rooms that open a close-up: show it, play its sound, test nothing.
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the overlays and close-ups, the settings menu with its language page, and the
 // outside pages linked from the menu.
 #include "game/GameRegistry.h"

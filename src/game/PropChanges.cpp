@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Props that change for good at one press: the computers of room 2, the bag of room 6, the box
 // of room 7, the glass of the top rack, the scoop of room 10, the gate of room 11, and the
 // fragments that a press uncovers (air conditioner of room 2, rack of room 3).

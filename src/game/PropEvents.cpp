@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Props that take several presses: the two boxes of room 5, the seven objects of room 6, the
 // grass of room 10 and the crow of room 11.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Props with two looks, in every room: one routine, one row per prop.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the locks of rooms 1 to 4 open, and the extra buttons inside their close-ups.
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"

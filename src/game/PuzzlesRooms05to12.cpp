@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the locks of rooms 5 to 12 and the landings open, with their hand-outs and follow-ups.
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"

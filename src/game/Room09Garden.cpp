@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The garden of room 9: champagne opens the ceiling, soil and seeds go in, three waterings grow
 // the plant up to the roof, and the climb check decides whether the way up is offered.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slots of GameManager's clip tables by role, from Sounds.def: PlaySe(SE_UI, Ui::Refuse),
 // SeObj(Sfx::DoorOpens). The scene binds the clips in the same order.

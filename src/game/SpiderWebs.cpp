@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item 8 burns the spider webs: the three of room 11 and the one on right landing 1, whose
 // removal also lets the stair up to landing 2 come down.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene start, the rebuild of the item bar, the opening fade, and the ways out of the scene.
 #include <algorithm>
 

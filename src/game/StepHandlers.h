@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Handlers that are nothing but a step list, gathered per area and registered together.
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table-shaped behaviour: a consequence, an opener or a pickup is a fixed list of steps that
 // one routine (GameManager::Run) plays in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine-switch panel of room 12: flip switches, test the pattern, confirm, open the box.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-book introduction of a new game: two page turns, the hero appears, or a skip.
 #include "game/GameRegistry.h"
 #include "game/StepHandlers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two ending scenes: three closing lines one after another (and, for the perfect ending,
 // three fireworks), then continue (title, save kept), restart (title, save deleted) and review.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title scene: a loading screen, then the logo over a house that cycles through five
 // views, and the start button that enters the game scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated mobile advertising service with the calls and events the ad placements use:
 // start-up, banners, interstitial and rewarded ads that load, open, close, fail and reward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated consent service: consent information by region, a consent form, and the user's
 // answer kept in the save folder (Consent.json). The region and, optionally, the answer come

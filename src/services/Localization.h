@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translated texts by language name. Objects with a "text" key in the scene data are localised
 // labels: whenever the current language changes, and once in each newly loaded scene, their

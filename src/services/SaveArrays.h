@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Components of one class saved as one array: the element count under "Length", then every
 // entry of element i under "[i]" + its key. Each element reads back through its own save list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress save: one JSON file in the save folder, written atomically on request and put
 // back into the scene's components when the scene starts. A component takes part through its

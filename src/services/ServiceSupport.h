@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces shared by the simulated phone services (ads, consent): callbacks that die with
 // the component that handed them over, and a clock that keeps running across scene loads.

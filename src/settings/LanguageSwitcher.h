@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses the language of every localised text: the device's language at start, then the
 // language buttons. Its object survives scene changes, so the choice holds in later scenes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music and sound-effect switches (two mixer volumes) and the one-shot sounds that the
 // scenes' animation events and controls call. Nothing of it is stored: the switches act on the

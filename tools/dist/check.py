@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks of what the build makes for the desktop, as the tools a distribution uses see it.
 
   check.py COMMON validate   the install tree passes desktop-file-validate and appstreamcli

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The menu entry, the software-centre page and the manual page, made from their templates in
 dist/ at build time, so that each text lives in one place: the game's own words in data/, the
 menu's words in dist/texts.tsv, the options in the game's option table (kakera --help-man).

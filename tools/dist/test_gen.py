@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The generator's refusals and its placement of the game's words, on a copy of the real
 templates and texts that each case breaks in one way."""
 import json

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The C++ .def lists of src/game that the scene shares with the game: the house map, the
 close-ups, the dial locks and the sound slots. Each fact is written there once; this reads it."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The frame: the skeleton the tables build on (canvas, room view, the rooms panel and its twenty
 location areas, move-button groups and buttons, walls, covers, managers, the ad screen) and the
 timed events that go with its objects."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds data/scenes/GameScene.json from the frame (frame.py) and the object tables in tables/.
 
 Run from anywhere after a build: python3 tools/gamescene/gen.py (--check compares instead of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layout stage: a rect for every object, in its parent's space. The tables' own rects win,
 then the skeleton's, the close-up headers, the lock rule (style.lock_layout), the areas on the
 rooms panel and the move strips; whatever is left is gridded inside its parent."""

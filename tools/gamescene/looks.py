@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The looks stage: every object as the scene file writes it, in drawing order, with its rect,
 the calls of its button, its look (the house style by where it lies, then the marks of its look
 cell), its label and the tweens and timed events that go with it."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The read stage: the tables, the dial pictures, the bindings, the English texts and the
 handlers the built game registers. Nothing here decides how the scene looks."""
 import json

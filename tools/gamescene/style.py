@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How the game scene looks: colours per location, the decorations the frame adds (floors, cards
 behind dialogs, close-up panels), the places of regular rows (item bar, fragment panel, bookshelf,
 sign pieces, language list) and the tweens of the objects the game animates.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the rendered music: decodes each mood's OGG and measures what the game relies on.
 
   check.py MUSIC_DIR [--oggdec O]

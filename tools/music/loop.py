@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a render with its release tail into one seamless loop, and measures the join."""
 import math
 from array import array

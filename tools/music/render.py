@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Renders one score to one seamless OGG loop.
 
   render.py SCORE OUT.ogg --work DIR [--fluidsynth F] [--soundfont SF2] [--oggenc O]

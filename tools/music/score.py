@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a score of ours (a .score file) into timed note events.
 
 A score, line by line (# after a space starts a comment):

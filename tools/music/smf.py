@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a score as a Standard MIDI File (format 1: a tempo track, then one track a voice)."""
 import struct
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The score reader, the MIDI writer and the loop maker, on small cases whose answers are known."""
 import math
 import unittest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """WAV files in and out (16-bit PCM or 32-bit float in, 16-bit PCM out), interleaved floats."""
 import struct
 import sys

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make deb: the Debian package, built from a copy of the tree so that dpkg-buildpackage's outputs
 # (written beside the source folder) land in OUT, not beside the clone.
 #   usage: JOBS=N build-deb.sh [OUT]   (default OUT: build/deb)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built package as a player gets it: its files, its dependencies, lintian, the desktop file
 # and metainfo it carries, and the game started from its unpacked files. One line per failure;
 # the machine's installed set is left alone.

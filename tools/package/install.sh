@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make install: the game's build folder into DESTDIR/PREFIX, noting the folders the install
 # creates, so that make uninstall (uninstall.sh) removes exactly what was put in place.
 #   usage: DESTDIR=... install.sh BUILD_DIR PREFIX

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make install then make uninstall on a build folder, staged under a scratch DESTDIR that already
 # holds files and folders of others: the installed game plays from its own data, and uninstall
 # leaves exactly what was there before.

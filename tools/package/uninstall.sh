@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make uninstall: removes the files of the last make install (CMake's install_manifest.txt, under
 # the same DESTDIR) and the folders that install created once they are empty; nothing else.
 #   usage: DESTDIR=... uninstall.sh BUILD_DIR

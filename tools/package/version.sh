@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # debian/changelog's newest version must be the project line's version with a Debian revision
 # (1.0.0 -> 1.0.0-N). Prints the project version.
 #   usage: version.sh [PROJECT_VERSION]   (default: read from CMakeLists.txt's project line)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the benchmarks and the whole-process measurements and prints one table with budgets.
 
 python3 tools/perf/table.py [--build build/release] [--markdown]

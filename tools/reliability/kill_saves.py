@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kills the headless game at random moments while it saves, and checks the save after each kill.
 
 The game plays a script that saves over and over (far longer than it is let live), each save with a new fragment count and a

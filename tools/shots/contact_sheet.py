@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One picture of the whole game: every location, every close-up and both endings, as the two
 whole-game scripts meet them, in a grid with their names.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The words of effects.tsv: a clip is a few layers, each `kind key=value ...`.
 
 tone   an oscillator voice: f= or notes= (one per repeat), to= (glide end), curve=exp|lin,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Renders the sound effects of effects.tsv to data/sounds/<clip>.ogg, checks them, measures them.
 
   sfx.py [CLIP ...]     render every row (or the named clips); files without a row are removed

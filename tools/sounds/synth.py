@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Building blocks of the effects: oscillators, envelopes, sweeps, noise, filters, mixing.
 
 Every block works on plain lists of floats at RATE samples a second. Randomness comes from the

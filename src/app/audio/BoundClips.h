@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip names the scenes bind in their SE_ tables: the sounds the game may ask for.
 #pragma once
 #include <filesystem>

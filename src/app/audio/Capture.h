@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a headless run plays, rendered in game time: the mixer advanced as the engine's clock
 // moves, not as the wall clock does, so the same script always gives the same samples.
 #pragma once

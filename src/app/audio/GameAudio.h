@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game hears, whoever pulls the samples (the sound device's thread, or the headless
 // capture in game time): the effects from <data>/sounds/<clip>.ogg, the music of each mood from
 // <data>/music/ or music/ beside the executable, and the switches, all through one Mixer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's mix, pure arithmetic: effects as voices, one music loop (two while a change of
 // mood crossfades), the two switch gains, the music ducked under effects, and a limiter on the
 // sum so that however much plays at once nothing clips. Not thread-safe: GameAudio locks it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which music goes with what the player sees.
 #pragma once
 #include <string_view>

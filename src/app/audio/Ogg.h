@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ogg Vorbis files through libvorbisfile: whole effects, and music read a little at a time.
 #pragma once
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded sound as the mixer takes it: 16-bit samples at the game's one rate, interleaved.
 #pragma once
 #include <cstddef>

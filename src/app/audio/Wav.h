@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 16-bit stereo PCM WAV files: what the headless capture writes.
 #pragma once
 #include <cstdint>

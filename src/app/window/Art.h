@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn pieces of a scene: SVG files under data/art/, rasterised at the pixel size they show
 // at and kept per (file, size) until the size changes.
 #pragma once

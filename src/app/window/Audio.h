@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound device: SDL opens it and its callback pulls samples from the game's own mixer.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame as a list of things to draw, in draw order, made in one pass over the visible scene.
 // No SDL here: the window, --screenshot and the tests all draw (or read) the same list.
 #pragma once

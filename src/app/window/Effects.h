@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees answer a tap, drawn over the scene without touching it: a ripple where
 // the tap landed, a shake when it changed nothing, close-ups that grow out of what was tapped,
 // fragments and items that fly to the bar, things that open instead of swapping, and a glow on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which button the Esc key presses. No SDL here.
 #pragma once
 #include "engine/Scene.h"

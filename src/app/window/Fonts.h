@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two fonts the window draws with: Noto Sans CJK for every language's text, in the face of
 // the current language (Japanese, Korean, Simplified or Traditional Chinese glyph forms), and
 // Noto Color Emoji for props.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse pointer over the canvas: which object it would tap, and the cursor that says so.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon, drawn from the game's SVG icon.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the canvas and its objects land on screen. No SDL here.
 #pragma once
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text into lines: break opportunities by the Unicode line-breaking rules (libunibreak), lines
 // filled greedily by measured width. No SDL here; the caller measures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short message for the player over the game (a save that failed): it shows at once, stays a
 // few seconds and goes by itself; the game plays on under it. No SDL here.
 #pragma once

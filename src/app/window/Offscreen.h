@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into memory with the software renderer: no display, no window, no video driver.
 // Used by --screenshot, the render benchmark and the text checks.
 #pragma once

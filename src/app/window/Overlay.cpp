@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws over the canvas: the hover frame and the player notice.
 #include <algorithm>
 #include <cmath>

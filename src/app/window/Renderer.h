@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a scene's visible objects from their looks into the letterboxed canvas.
 #pragma once
 #include <SDL.h>

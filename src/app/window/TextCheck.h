@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the texts of a scene can be drawn well: every code point in the fonts, no size below
 // the readable minimum, and the wrapped lines, at the size the renderer ends up with, inside
 // their object's box with no line starting with closing punctuation or ending with opening.

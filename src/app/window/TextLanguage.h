@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locale code of the language the texts are in, for the fonts and the line breaker.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot mode's tour: while a script plays, each view is drawn once into a folder, named
 // by its order and ViewName ("007-GameScene-Room03-cutInAns09_01.png"). A location or close-up
 // is drawn as it first settles; a whole scene (the title, an ending) as it stood when the script
