@@ -80,15 +80,20 @@ dsc_complete() {
 }
 
 # Prints the newest version of a source package that is here or can be fetched (the archive
-# may lack some files of a version); a fetched one stays here for the next builds.
+# may lack some files of a version); a fetched one stays here for the next builds. A version
+# that could not be fetched is noted in $unavailable and not asked for again, so that a warm
+# start needs no network (delete the file to try again).
+unavailable=$cache/src/unavailable
 fetch_source() {
   local pkg=$1 v
   for v in $(source_versions "$pkg"); do
     dsc_complete "$(dsc_of "$pkg" "$v")" && { echo "$v"; return; }
+    grep -qxF "$pkg=$v" "$unavailable" 2>/dev/null && continue
     if (cd "$cache/src" && apt-get source --download-only -qq "$pkg=$v" >>fetch.log 2>&1); then
       dsc_complete "$(dsc_of "$pkg" "$v")" && { echo "$v"; return; }
     fi
-    say "$pkg $v could not be fetched (see $cache/src/fetch.log)"
+    echo "$pkg=$v" >>"$unavailable"
+    say "$pkg $v could not be fetched (see $cache/src/fetch.log); noted in $unavailable"
   done
   return 1
 }
