@@ -90,18 +90,16 @@ TEST(CommandLine, ParsesBothValueFormsAndNamesTheBadOption) {
     std::string error;
   } cases[] = {
       {{"--headless", "--script", "a.script", "--save-dir", "s", "--dt", "0.5", "--ads", "skip"},
-       [](RunOptions& o) {
-         o.headless = true, o.script = "a.script", o.saveDir = "s", o.dt = 0.5, o.ads = "skip";
-       },
+       [](RunOptions& o) { o.headless = true, o.script = "a.script", o.saveDir = "s", o.dt = 0.5, o.ads = "skip"; },
        ""},
       {{"--headless", "--script=a.script", "--save-dir=s", "--dt=0.5", "--ads=skip"},
-       [](RunOptions& o) {
-         o.headless = true, o.script = "a.script", o.saveDir = "s", o.dt = 0.5, o.ads = "skip";
-       },
+       [](RunOptions& o) { o.headless = true, o.script = "a.script", o.saveDir = "s", o.dt = 0.5, o.ads = "skip"; },
        ""},
       // everything after the first '=' is the value, dashes and all
       {{"--headless", "--script=a=b.script", "--start-scene=--odd", "--consent=eea:accept"},
-       [](RunOptions& o) { o.headless = true, o.script = "a=b.script", o.startScene = "--odd", o.consent = "eea:accept"; },
+       [](RunOptions& o) {
+         o.headless = true, o.script = "a=b.script", o.startScene = "--odd", o.consent = "eea:accept";
+       },
        ""},
       {{"--screenshot=s.png", "--screenshot-size=540x960", "--system-language=ja_JP", "--data", "d"},
        [](RunOptions& o) {
@@ -109,7 +107,8 @@ TEST(CommandLine, ParsesBothValueFormsAndNamesTheBadOption) {
        },
        ""},
       {{"--fullscreen", "--verbose", "--save-dir", "-s"},
-       [](RunOptions& o) { o.fullscreen = o.verbose = true, o.saveDir = "-s"; }, ""},
+       [](RunOptions& o) { o.fullscreen = o.verbose = true, o.saveDir = "-s"; },
+       ""},
       {{"--start-scene="}, [](RunOptions& o) { o.startScene = ""; }, ""},
       // asking for help or the version is never a mistake of combination
       {{"-h", "--trace", "t.jsonl"}, [](RunOptions& o) { o.help = true, o.tracePath = "t.jsonl"; }, ""},
@@ -122,7 +121,8 @@ TEST(CommandLine, ParsesBothValueFormsAndNamesTheBadOption) {
       {{"--headless", "--script", "--strict"}, nullptr, "option --script needs a value"},
       {{"--dt"}, nullptr, "option --dt needs a value"},
       {{"--headless", "--script", "a", "--dt=1/60"}, nullptr, "--dt takes seconds between 0.0001 and 1, not '1/60'"},
-      {{"--screenshot", "s.png", "--screenshot-size=x"}, nullptr,
+      {{"--screenshot", "s.png", "--screenshot-size=x"},
+       nullptr,
        "--screenshot-size takes WIDTHxHEIGHT between 16 and 8192, not 'x'"},
       {{"--screenshot-size=540x960"}, nullptr, "--screenshot-size works only with --screenshot"},
       {{"--ads=", "--headless"}, nullptr, "--ads takes reward, skip, nofill or showfail, not ''"},
@@ -208,7 +208,8 @@ TEST(CommandLine, HelpManIsRoffForEveryVisibleOption) {
     std::string roffName;
     for (char ch : o.name) roffName += ch == '-' ? std::string("\\-") : std::string(1, ch);
     EXPECT_EQ(r.out.find(".TP\n\\fB" + roffName + "\\fR") != std::string::npos, o.group != OptionGroup::Hidden)
-        << o.name << "\n" << r.out;
+        << o.name << "\n"
+        << r.out;
   }
   const std::string page = ::testing::TempDir() + "/kakera-options.6";
   std::ofstream(page) << ".TH KAKERA 6\n.SH OPTIONS\n" << r.out;

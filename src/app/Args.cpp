@@ -128,7 +128,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     } else {
       fail("option " + name + " needs a value");
     }
-    if (r.error.empty() && spec->takes == Takes::Path && value.empty()) fail("option " + name + " needs a path, not ''");
+    if (r.error.empty() && spec->takes == Takes::Path && value.empty())
+      fail("option " + name + " needs a path, not ''");
     if (!r.error.empty()) break;
     fail(spec->apply(o, value));
     given.insert(spec->name);

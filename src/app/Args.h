@@ -41,7 +41,7 @@ struct ParsedArgs {
 
 // Accepts `--opt value` and `--opt=value`; `error` is one line naming the option.
 ParsedArgs ParseArgs(const std::vector<std::string>& args);
-std::string UsageText();  // --help
+std::string UsageText();   // --help
 std::string ManOptions();  // --help-man: the players' and developers' options as roff sections
 
 }  // namespace kakera

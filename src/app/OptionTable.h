@@ -81,38 +81,81 @@ inline const std::vector<OptionSpec>& Options() {
   static const std::string adsModes = AdsModeNames("|", "|");
   static const std::vector<OptionSpec> table = {
       {"--fullscreen", T::Nothing, "", G::Players, "start full screen (F11 or Alt+Enter switches back)",
-       [](R& o, S) { o.fullscreen = true; return std::string(); }},
+       [](R& o, S) {
+         o.fullscreen = true;
+         return std::string();
+       }},
       {"--save-dir", T::Path, "DIR", G::Players,
        "keep the save and the privacy choice in DIR, not in $XDG_DATA_HOME/kakera",
-       [](R& o, S v) { o.saveDir = v; return std::string(); }},
+       [](R& o, S v) {
+         o.saveDir = v;
+         return std::string();
+       }},
       {"--data", T::Path, "DIR", G::Players, "read the game's data (scenes, art, sounds) from DIR",
-       [](R& o, S v) { o.dataDir = v; return std::string(); }},
+       [](R& o, S v) {
+         o.dataDir = v;
+         return std::string();
+       }},
       {"--system-language", T::Text, "TAG", G::Players,
        "start in this language (ja_JP, de, zh_TW, zh-Hans...), not the locale's",
-       [](R& o, S v) { o.systemLanguage = v; return std::string(); }},
+       [](R& o, S v) {
+         o.systemLanguage = v;
+         return std::string();
+       }},
       {"--verbose", T::Nothing, "", G::Players, "print the informational log lines too, not only warnings and errors",
-       [](R& o, S) { o.verbose = true; return std::string(); }},
+       [](R& o, S) {
+         o.verbose = true;
+         return std::string();
+       }},
       {"--help", T::Nothing, "", G::Players, "print the options and exit",
-       [](R& o, S) { o.help = true; return std::string(); }, "-h"},
+       [](R& o, S) {
+         o.help = true;
+         return std::string();
+       },
+       "-h"},
       {"--version", T::Nothing, "", G::Players, "print the version and exit",
-       [](R& o, S) { o.version = true; return std::string(); }},
+       [](R& o, S) {
+         o.version = true;
+         return std::string();
+       }},
 
       {"--headless", T::Nothing, "", G::Developers, "play --script without a window",
-       [](R& o, S) { o.headless = true; return std::string(); }},
+       [](R& o, S) {
+         o.headless = true;
+         return std::string();
+       }},
       {"--script", T::Path, "FILE", G::Developers, "the script to play (--headless, --screenshot, --screenshot-views)",
-       [](R& o, S v) { o.script = v; return std::string(); }},
+       [](R& o, S v) {
+         o.script = v;
+         return std::string();
+       }},
       {"--start-scene", T::Text, "NAME", G::Developers, "start in scene NAME, not TitleScene",
-       [](R& o, S v) { o.startScene = v; return std::string(); }},
+       [](R& o, S v) {
+         o.startScene = v;
+         return std::string();
+       }},
       {"--trace", T::Path, "FILE", G::Developers, "write what happens, one JSON line per event, to FILE",
-       [](R& o, S v) { o.tracePath = v; return std::string(); }},
+       [](R& o, S v) {
+         o.tracePath = v;
+         return std::string();
+       }},
       {"--dump", T::Path, "FILE", G::Developers, "write the game state after the script to FILE",
-       [](R& o, S v) { o.dumpPath = v; return std::string(); }},
+       [](R& o, S v) {
+         o.dumpPath = v;
+         return std::string();
+       }},
       {"--dt", T::Text, "SECONDS", G::Developers, "the fixed frame step, 0.0001 to 1 (1/60 unless given)",
        option_detail::Dt},
       {"--strict", T::Nothing, "", G::Developers, "a tap fails unless it lands on the object it names",
-       [](R& o, S) { o.strict = true; return std::string(); }},
+       [](R& o, S) {
+         o.strict = true;
+         return std::string();
+       }},
       {"--audio-out", T::Path, "FILE.wav", G::Developers, "render the music and sounds the script plays to a WAV",
-       [](R& o, S v) { o.audioOut = v; return std::string(); }},
+       [](R& o, S v) {
+         o.audioOut = v;
+         return std::string();
+       }},
       {"--ads", T::Text, adsModes, G::Developers, "how the simulated advertisements answer (reward)",
        option_detail::Ads},
       {"--consent", T::Text, "eea|other[:ANSWER]", G::Developers,
@@ -120,16 +163,29 @@ inline const std::vector<OptionSpec>& Options() {
        option_detail::Consent},
       {"--screenshot", T::Path, "FILE.png", G::Developers,
        "play the script headless (if any), then draw the last frame to FILE.png",
-       [](R& o, S v) { o.screenshot = v; return std::string(); }},
-      {"--screenshot-views", T::Path, "DIR", G::Developers, "play the script and draw each view as it first shows into DIR",
-       [](R& o, S v) { o.screenshotViews = v; return std::string(); }},
+       [](R& o, S v) {
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--screenshot-views", T::Path, "DIR", G::Developers,
+       "play the script and draw each view as it first shows into DIR",
+       [](R& o, S v) {
+         o.screenshotViews = v;
+         return std::string();
+       }},
       {"--screenshot-size", T::Text, "WxH", G::Developers, "the pictures' size, 16 to 8192 a side (1080x1920)",
        option_detail::ScreenshotSize},
       {"--list-handlers", T::Nothing, "", G::Developers, "print every Component.Handler this build knows and exit",
-       [](R& o, S) { o.listHandlers = true; return std::string(); }},
+       [](R& o, S) {
+         o.listHandlers = true;
+         return std::string();
+       }},
 
       {"--help-man", T::Nothing, "", G::Hidden, "print the options for the manual page, as roff",
-       [](R& o, S) { o.helpMan = true; return std::string(); }},
+       [](R& o, S) {
+         o.helpMan = true;
+         return std::string();
+       }},
   };
   return table;
 }
