@@ -36,7 +36,7 @@ mkdir -p "$cache/src" "$EM_CACHE"
 
 # One build at a time per cache: the browser build may call this while another one runs.
 exec 9>"$cache/lock"
-flock 9
+flock -n 9 || { say "another build holds $cache/lock: waiting for it"; flock 9; }
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
