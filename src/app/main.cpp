@@ -15,6 +15,9 @@
 #include "app/window/TextLanguage.h"
 #include "app/window/ViewShots.h"
 #include "app/window/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Browser.h"
+#endif
 #endif
 #include "engine/Engine.h"
 
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
 #endif
   }
   if (run.headless) return RunHeadless(run, options, registry, std::cerr);
+#if defined(KAKERA_WINDOW) && defined(__EMSCRIPTEN__)
+  return web::RunInBrowser(run, options, processStart);  // a page has no display to look for
+#endif
 
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -517,6 +517,7 @@ void WindowGame::Keep() {
 void WindowGame::OpenAudioOnTap() { parts_->loop->OpenAudioOnTap(); }
 
 const Engine& WindowGame::engine() const { return *parts_->engine; }
+Engine& WindowGame::engine() { return *parts_->engine; }
 
 int RunWindow(const RunOptions& run, const EngineOptions& options, const ComponentRegistry& registry,
               std::chrono::steady_clock::time_point processStart) {

@@ -30,6 +30,7 @@ class WindowGame {
   void OpenAudioOnTap();
   // The game being played, for what a page asks of it (its test finds objects to tap).
   const Engine& engine() const;
+  Engine& engine();
 
  private:
   struct Parts;
