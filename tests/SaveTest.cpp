@@ -723,10 +723,15 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     ASSERT_TRUE(r.service().SaveProgressNow());
   }
   std::mt19937 rng(12345);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  // A fixed number of kills, not a time limit: a busy machine must not fail it.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kKills = 60;  // sanitizer builds fork slowly
+#else
+  constexpr int kKills = 300;
+#endif
   int kills = 0, midWrite = 0;
   long last = -1;
-  for (int i = 1; i <= 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+  for (int i = 1; i <= kKills; ++i) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t pid = ::fork();
@@ -773,7 +778,7 @@ TEST(SaveCrash, KilledWhileSaving_TheFileHoldsOneCompleteSave) {
     ASSERT_GE(count, i * 100000L) << "an older save came back after kill " << i;
     last = count;
   }
-  EXPECT_GE(kills, 50);  // sanitizer builds fork slowly; a plain build does all 300
+  EXPECT_EQ(kills, kKills);
   EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
   // The next start clears what the killed writers left behind.
   Rig r(dir.path);
