@@ -14,10 +14,11 @@ export NODE_PATH ?= /usr/share/nodejs
 define web-env
 prefix=$$(./scripts/web/build-deps.sh | tail -n 1) && [ -f "$$prefix/env.sh" ] && . "$$prefix/env.sh"
 endef
-# nlohmann-json is headers only: the machine's copy, seen by the cross build apart from /usr/include.
+# nlohmann-json is headers only: the machine's copy, seen by the cross build apart from /usr/include
+# (its times kept, so a second build compiles nothing again).
 define web-json
-rm -rf $(1)/host && mkdir -p $(1)/host/include $(1)/host/share/cmake && \
-cp -r /usr/include/nlohmann $(1)/host/include/ && cp -r /usr/share/cmake/nlohmann_json $(1)/host/share/cmake/
+mkdir -p $(1)/host/include $(1)/host/share/cmake && \
+cp -rp /usr/include/nlohmann $(1)/host/include/ && cp -rp /usr/share/cmake/nlohmann_json $(1)/host/share/cmake/
 endef
 # One configure line for both web builds: $(1) the folder, $(2) the extra options.
 define web-configure
@@ -26,7 +27,8 @@ emcmake $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DKAKERA_WEB=ON -DKAKER
   -DCMAKE_PREFIX_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
   -Dnlohmann_json_DIR=$(CURDIR)/$(1)/host/share/cmake/nlohmann_json -DKAKERA_WEB_PYTHON=$(WEB_PYTHON) $(2) >/dev/null
 endef
-WEB_FILES := index.html kakera.js kakera.wasm kakera.data
+# The native game the browser build is held against; another build's: make -o build test-web WEB_NATIVE=...
+WEB_NATIVE ?= build/release/kakera
 
 .PHONY: web-deps web web-headless serve-web test-web-deps test-web
 
@@ -60,6 +62,6 @@ test-web-deps:
 # headless chromium (title picture, taps, a save across a reload, a corrupt save kept aside).
 test-web: test-web-deps web web-headless build
 	$(WEB_PYTHON) -B tools/web/test_trace.py --node build/web-headless/kakera-headless.js \
-	  --native build/release/kakera --script tests/scripts/perfect_ending.script --work build/web-headless/trace
-	$(WEB_PYTHON) -B tools/web/test_browser.py --site build/web --native build/release/kakera \
+	  --native $(WEB_NATIVE) --script tests/scripts/perfect_ending.script --work build/web-headless/trace
+	$(WEB_PYTHON) -B tools/web/test_browser.py --site build/web --native $(WEB_NATIVE) \
 	  --work build/web-test
