@@ -2,7 +2,7 @@
 # The two commands of the README: `make play` and `make test`.
 # One package list per purpose. The game: what builds it (music and icons render at build time) and
 # the fonts it draws with.
-PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libunibreak-dev \
+PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libunibreak-dev \
                  nlohmann-json3-dev libvorbis-dev fluidsynth timgm6mb-soundfont vorbis-tools python3 librsvg2-bin \
                  fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core
 # The tests: clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck;

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,9 @@
 #include "app/window/Icon.h"
 #include "app/window/Layout.h"
 #include "app/window/Offscreen.h"
+#include "app/window/Png.h"
 #include "app/window/Renderer.h"
+#include "app/window/Svg.h"
 #include "engine/Errors.h"
 
 namespace kakera::window {
@@ -491,10 +493,8 @@ struct Picture {
 };
 
 bool ReadPicture(const std::string& path, Picture& p) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  std::string error;
+  SDL_Surface* s = LoadPng(path, error);
   if (!s) return false;
   p.w = s->w;
   p.h = s->h;
@@ -568,8 +568,12 @@ TEST(WindowIcon, TheGamesSvgIconIsFoundBesideItsDataAndReads) {
   fs::copy_file(*found, share / "icons/hicolor/scalable/apps/kakera.svg");
   EXPECT_EQ(FindIcon(share / "kakera/data"), share / "icons/hicolor/scalable/apps/kakera.svg");
   EXPECT_FALSE(FindIcon(share.parent_path() / "elsewhere/data"));
-  SDL_Surface* icon = IMG_Load(found->c_str());
-  ASSERT_TRUE(icon) << "SDL_image reads no SVG: " << IMG_GetError();
+  std::ifstream in(*found);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  SDL_Surface* icon = RasteriseSvgText(text.str(), 0, 0, error);
+  ASSERT_TRUE(icon) << error;
   EXPECT_GE(icon->w, 32);
   SDL_FreeSurface(icon);
 }

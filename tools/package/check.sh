@@ -50,7 +50,7 @@ tests=$(grep -iE '(_tests|_bench|Replay|Fuzz|/tests?/)' <<<"$files")
 # The fields, the dependencies.
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section is '$(dpkg-deb -f "$deb" Section)', not games"
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$')
-for p in fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 \
+for p in fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 \
   libvorbisfile3; do
   grep -qx -- "$p" <<<"$depends" || fail "Depends lacks $p: $(dpkg-deb -f "$deb" Depends)"
 done

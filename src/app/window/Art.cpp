@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/Art.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "app/window/Svg.h"
 
 namespace kakera::window {
 
@@ -23,20 +25,21 @@ constexpr bool kThreads = false;  // the page is built without threads: each dra
 constexpr bool kThreads = true;
 #endif
 
-SDL_Surface* Load(SDL_RWops* rw, int w, int h, const std::filesystem::path& file, std::string& error) {
-  if (!rw) {
-    error = "cannot open " + file.string() + ": " + SDL_GetError();
-    return nullptr;
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  if (in) all << in.rdbuf();
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
   }
-  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!raw) {
-    error = "cannot read the SVG " + file.string() + ": " + IMG_GetError();
-    return nullptr;
-  }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  if (!argb) error = "cannot convert " + file.string() + ": " + SDL_GetError();
+  text = std::move(all).str();
+  return true;
+}
+
+SDL_Surface* Load(std::string text, int w, int h, const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* argb = RasteriseSvgText(std::move(text), w, h, error);
+  if (!argb) error = "cannot read the SVG " + file.string() + ": " + error;
   return argb;
 }
 
@@ -74,13 +77,8 @@ std::string Band(const std::string& text, const Root& r, float y, float h) {
 // with the rows it covers, and a backdrop is most of a window. Nothing when it cannot be cut.
 SDL_Surface* InBands(const std::filesystem::path& file, int w, int h, std::string& error) {
   if (!kThreads || w * h < kBandPixels) return nullptr;
-  std::string text;
-  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-    const Sint64 size = SDL_RWsize(rw);
-    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (SDL_RWread(rw, text.data(), 1, text.size()) != text.size()) text.clear();
-    SDL_RWclose(rw);
-  }
+  std::string text, unread;
+  if (!ReadText(file, text, unread)) return nullptr;  // said again by the whole-file path
   Root root;
   if (text.empty() || !ReadRoot(text, root)) return nullptr;
   // As the loader does: the aspect kept, the drawing as big as fits.
@@ -98,8 +96,7 @@ SDL_Surface* InBands(const std::filesystem::path& file, int w, int h, std::strin
       if (r1 <= r0) return;
       const std::string band =
           Band(text, root, root.y + static_cast<float>(r0) / scale, static_cast<float>(r1 - r0) / scale);
-      parts[static_cast<std::size_t>(b)] = Load(SDL_RWFromConstMem(band.data(), static_cast<int>(band.size())), dw,
-                                                r1 - r0, file, errors[static_cast<std::size_t>(b)]);
+      parts[static_cast<std::size_t>(b)] = Load(band, dw, r1 - r0, file, errors[static_cast<std::size_t>(b)]);
     });
   for (std::thread& t : pool) t.join();
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -126,7 +123,9 @@ SDL_Surface* InBands(const std::filesystem::path& file, int w, int h, std::strin
 
 SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, std::string& error, bool bands) {
   if (SDL_Surface* banded = bands ? InBands(file, w, h, error) : nullptr) return banded;
-  SDL_Surface* argb = Load(SDL_RWFromFile(file.c_str(), "rb"), w, h, file, error);
+  std::string text;
+  if (!ReadText(file, text, error)) return nullptr;
+  SDL_Surface* argb = Load(std::move(text), w, h, file, error);
   if (!argb || (argb->w == w && argb->h == h)) return argb;
   // The loader keeps the drawing's aspect; a box of another shape gets it centred, the rest clear.
   SDL_Surface* boxed = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/Icon.h"
 
-#include <SDL_image.h>
-
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "app/window/Svg.h"
 
 namespace kakera::window {
 
@@ -26,9 +28,13 @@ void SetWindowIcon(SDL_Window* win, const std::filesystem::path& dataDir, const 
     log("warning", "no window icon: kakera.svg is not installed beside " + dataDir.string());
     return;
   }
-  SDL_Surface* icon = IMG_Load(path->c_str());
+  std::ifstream in(*path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why = "cannot open it";
+  SDL_Surface* icon = in ? RasteriseSvgText(std::move(text).str(), 0, 0, why) : nullptr;
   if (!icon) {
-    log("warning", "no window icon: cannot read " + path->string() + ": " + IMG_GetError());
+    log("warning", "no window icon: cannot read " + path->string() + ": " + why);
     return;
   }
   SDL_SetWindowIcon(win, icon);

@@ -14,7 +14,7 @@ namespace kakera::window {
 // share/kakera/data; in the source tree (and a build's link to its data), dist/ beside data/.
 std::optional<std::filesystem::path> FindIcon(const std::filesystem::path& dataDir);
 
-// Without the file, or a build of SDL_image that cannot read it, the window keeps the desktop's
+// Without the file, or when it does not parse, the window keeps the desktop's
 // default icon and the log says why.
 void SetWindowIcon(SDL_Window* win, const std::filesystem::path& dataDir, const LogSink& log);
 

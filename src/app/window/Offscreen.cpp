@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/Offscreen.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
+
+#include "app/window/Png.h"
 
 namespace kakera::window {
 
@@ -40,8 +41,9 @@ void Offscreen::Draw(const Scene& scene, bool highlightTappable, const FrameExtr
 }
 
 bool Offscreen::SavePng(const std::string& path) {
-  if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
-  error_ = "cannot write '" + path + "': " + IMG_GetError();
+  std::string why;
+  if (window::SavePng(surface_, path, why)) return true;
+  error_ = "cannot write '" + path + "': " + why;
   return false;
 }
 

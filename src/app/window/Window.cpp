@@ -3,7 +3,6 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "app/window/Icon.h"
 #include "app/window/Layout.h"
 #include "app/window/Notice.h"
+#include "app/window/Png.h"
 #include "app/window/Renderer.h"
 #include "app/window/TextLanguage.h"
 #include "engine/Engine.h"
@@ -111,7 +111,9 @@ bool SaveFrame(SDL_Renderer* r, const std::string& path) {
   if (!s) return false;
   bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
   bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
-  if (ok) ok = (bmp ? SDL_SaveBMP(s, path.c_str()) : IMG_SavePNG(s, path.c_str())) == 0;
+  std::string why;
+  if (ok) ok = bmp ? SDL_SaveBMP(s, path.c_str()) == 0 : SavePng(s, path, why);
+  if (!why.empty()) SDL_SetError("%s", why.c_str());  // the caller reports SDL's error
   SDL_FreeSurface(s);
   return ok;
 }
