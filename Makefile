@@ -7,7 +7,7 @@ PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev li
                  fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core
 # The tests: clang with its runtime (libFuzzer, sanitizers) builds the fuzzers; valgrind runs memcheck;
 # mandoc, groff and man-db check the manual page (tools/dist/check.py).
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind clang-format \
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev valgrind clang-format \
                  mandoc groff-base man-db
 # The Debian package (make deb), and what checks it and the desktop files (tools/package/check.sh,
 # tools/dist/check.py).
