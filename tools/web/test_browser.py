@@ -183,8 +183,14 @@ def main():
             page.wait_shown("TitleStartButton01")
             share, worst = compare(page.canvas(), native_title(a.native, a.work), a.work)
 
-            # 2. To room 1 by touch, the introduction's pages by mouse, a fragment by touch.
+            # 2. To room 1 by touch, the introduction's pages by mouse, a fragment by touch. The
+            # sound device opens with the first tap, not before (a browser would block it).
+            audio = "return !!(Module.SDL2 && Module.SDL2.audioContext);"
+            if page.js(audio):
+                fail("the sound device opened before the first tap")
             to_room1(page)
+            if not page.js(audio):
+                fail("the first tap did not open the sound device:\n" + page.log())
             for book in ("tutorial_Book01", "tutorial_Book03"):
                 page.wait_shown(book)
                 page.wait_idle()
