@@ -15,7 +15,7 @@ target_sources(kakera PRIVATE ${CMAKE_SOURCE_DIR}/src/app/web/NoProcesses.cpp)
 # under vorbis) come after it.
 target_link_libraries(kakera PRIVATE ${VORBISFILE_STATIC_LDFLAGS})
 if(KAKERA_WINDOW)
-  target_link_libraries(kakera PRIVATE ${SDL_STATIC_LDFLAGS} ${UNIBREAK_STATIC_LDFLAGS})
+  target_link_libraries(kakera PRIVATE ${SDL_STATIC_LDFLAGS} ${UNIBREAK_STATIC_LDFLAGS} ${PNG_STATIC_LDFLAGS})
 endif()
 
 if(KAKERA_WINDOW)
