@@ -85,7 +85,10 @@ void BM_RenderBusiestGameView(benchmark::State& state) {
   out.Draw(busiest->engine->scene());  // fills the caches
   const int art = ArtItems(out.drawn());
   if (art == 0) return state.SkipWithError("the busiest view draws no art");
-  for (auto _ : state) out.Draw(busiest->engine->scene());
+  for (auto _ : state) {
+    out.Redraw();  // the whole frame, not only what changed
+    out.Draw(busiest->engine->scene());
+  }
   state.SetLabel(label + ", " + std::to_string(art) + " art items");
   state.counters["budget_ms"] = 8;
 }
@@ -115,5 +118,79 @@ void BM_RenderArtForNewWindowSize(benchmark::State& state) {
   state.counters["budget_ms"] = 100;
 }
 BENCHMARK(BM_RenderArtForNewWindowSize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---------------------------------------------------------------- 2160x3840
+// The busiest view on a 4K portrait screen: a frame drawn whole (the window was exposed, or
+// everything under it moved), a frame of a full-screen fade over it, and the first frame of a
+// new window at that size, every drawing rasterised anew.
+namespace {
+
+constexpr int k4KW = 2160, k4KH = 3840;
+
+// Apart, so a profiler can collect the measured frames alone (callgrind --toggle-collect=*WholeFrame*).
+[[gnu::noinline]] void WholeFrame(window::Offscreen& out, const Scene& scene) {
+  out.Redraw();  // the whole frame, not only what changed
+  out.Draw(scene);
+}
+
+std::unique_ptr<View> Busiest() {
+  std::unique_ptr<View> busiest;
+  int most = -1;
+  for (const char* name : {"room1", "lock", "fragments"}) {
+    auto v = Play(name);
+    if (!v) return nullptr;
+    if (int n = Drawn(v->engine->scene()); n > most) {
+      most = n;
+      busiest = std::move(v);
+    }
+  }
+  return busiest;
+}
+
+void BM_RenderBusiestGameView4K(benchmark::State& state) {
+  auto busiest = Busiest();
+  if (!busiest) return state.SkipWithError("a screenshot script failed");
+  window::Offscreen out(k4KW, k4KH, [](std::string_view, std::string_view text) { std::cerr << text << '\n'; });
+  if (!out.ok()) return state.SkipWithError(out.error().c_str());
+  out.Draw(busiest->engine->scene());  // fills the caches
+  for (auto _ : state) WholeFrame(out, busiest->engine->scene());
+  state.counters["budget_ms"] = 8;
+}
+BENCHMARK(BM_RenderBusiestGameView4K)->Unit(benchmark::kMillisecond);
+
+// The game's own full-screen cover (blackOut01) over the busiest view, its alpha new every frame.
+void BM_RenderFadeFrame4K(benchmark::State& state) {
+  auto busiest = Busiest();
+  if (!busiest) return state.SkipWithError("a screenshot script failed");
+  Scene& scene = busiest->engine->scene();
+  const int cover = scene.Find("blackOut01");
+  if (cover < 0) return state.SkipWithError("no blackOut01 in the game scene");
+  scene.nodes[cover].activeSelf = true;
+  window::Offscreen out(k4KW, k4KH, [](std::string_view, std::string_view text) { std::cerr << text << '\n'; });
+  if (!out.ok()) return state.SkipWithError(out.error().c_str());
+  window::FrameExtras extras;
+  out.Draw(scene, false, &extras);
+  int step = 0;
+  for (auto _ : state) {
+    extras.overrides[cover].alpha = static_cast<float>(1 + step++ % 99) / 100.0f;
+    out.Draw(scene, false, &extras);
+  }
+  state.counters["budget_ms"] = 8;
+}
+BENCHMARK(BM_RenderFadeFrame4K)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFirstFrame4K(benchmark::State& state) {
+  auto room = Play("room1");
+  if (!room) return state.SkipWithError("the room 1 script failed");
+  for (auto _ : state) {
+    window::Offscreen out(k4KW, k4KH, [](std::string_view, std::string_view text) { std::cerr << text << '\n'; });
+    if (!out.ok()) return state.SkipWithError(out.error().c_str());
+    out.Draw(room->engine->scene());
+  }
+  state.counters["budget_ms"] = 150;
+}
+BENCHMARK(BM_RenderFirstFrame4K)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

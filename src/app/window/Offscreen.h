@@ -26,6 +26,8 @@ class Offscreen {
   void SetLanguage(std::string_view code) { renderer_->SetLanguage(code); }
   // Forgets every rasterised text, emoji and drawing, as a new window size does.
   void DropCache() { renderer_->DropCache(); }
+  // The next Draw paints every pixel, not only what changed since the last.
+  void Redraw() { renderer_->Redraw(); }
   // The list the last Draw drew.
   const DrawList& drawn() const { return renderer_->drawn(); }
   bool SavePng(const std::string& path);

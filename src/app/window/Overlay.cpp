@@ -39,7 +39,7 @@ void Renderer::DrawHover(const Scene& scene, int id) {
   list.items.push_back(Item(round ? DrawKind::RoundFill : DrawKind::Fill, r, kHoverFill));
   list.items.push_back(
       Item(round ? DrawKind::RoundOutline : DrawKind::Outline, r, kHoverLine, kHoverWidth * box_.scale));
-  Execute(list);
+  Over(list);
 }
 
 void Renderer::DrawNotice(const std::string& text) {
@@ -54,7 +54,7 @@ void Renderer::DrawNotice(const std::string& text) {
   words.text.wrap = std::max(1, static_cast<int>(band.w * 0.9f));
   words.text.maxH = band.h * 0.86f;
   list.items.push_back(words);
-  Execute(list);
+  Over(list);
 }
 
 }  // namespace kakera::window

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kakera::window {
 
@@ -10,6 +11,15 @@ namespace {
 
 constexpr std::size_t kMaxCached = 512;   // labels that keep changing must not grow it forever
 constexpr std::size_t kMaxCorners = 256;  // nor a window dragged through many sizes
+// A frame on a direct target is drawn in bands of rows small enough to stay in the cache while
+// every item passes over them: a big screen's frame then goes through memory once, not once per
+// stacked panel.
+constexpr int kBandBytes = 256 * 1024;
+
+// Sixteen bytes (four pixels) and the same widened, for blending on vectors wherever the
+// compiler has them.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
 
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xffu); }
 
@@ -22,6 +32,11 @@ SDL_Color ColourOf(const DrawItem& d) {
     return static_cast<Uint8>(std::lround(c + (255 - c) * std::clamp(d.flash, 0.0f, 1.0f)));
   };
   return SDL_Color{mix(24), mix(16), mix(8), Unit(d.alpha * Channel(d.color, 0) / 255.0f)};
+}
+
+// Copied from a texture of another size (a tween's or an effect's scale).
+bool Stretched(const DrawItem& d) {
+  return (d.kind == DrawKind::Art || d.kind == DrawKind::Emoji || d.kind == DrawKind::Text) && (d.sx != 1 || d.sy != 1);
 }
 
 SDL_FRect F(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
@@ -40,6 +55,7 @@ float Coverage(float x, float y, float w, float h, float r) {
 }  // namespace
 
 void Renderer::DropCache() {
+  shownOn_ = nullptr;  // the same items may rasterise anew (another face, another size)
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
   for (auto& [key, m] : corners_) SDL_DestroyTexture(m.tex);
@@ -57,8 +73,16 @@ void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
   const std::uint32_t a = (c.a * 256u + 127) / 255, keep = 256 - a;  // in 256ths: opaque stays exact
-  constexpr std::uint32_t kHalf = 0x00800080u;                       // rounds each lane to the nearest
-  const std::uint32_t rb = (colour & 0x00ff00ffu) * a + kHalf, ag = ((colour >> 8) & 0x00ff00ffu) * a + kHalf;
+  // Each byte d becomes (d * keep + c * a + 128) / 256, rounded to the nearest; the sum stays
+  // below 65536, so 16-bit lanes hold it and the loop runs on vectors.
+  std::uint8_t inMemory[4];
+  std::memcpy(inMemory, &colour, 4);
+  std::uint16_t add[4];
+  for (int b = 0; b < 4; ++b) add[b] = static_cast<std::uint16_t>(inMemory[b] * a + 128);
+  const auto k16 = static_cast<std::uint16_t>(keep);
+  const Lanes16 k16v = k16 - Lanes16{};
+  Lanes16 add16;
+  for (int i = 0; i < 16; ++i) add16[i] = add[i % 4];
   const SDL_Rect bounds = clipPx_;
   for (int i = 0; i < count; ++i) {
     const int x0 = std::max(bounds.x, static_cast<int>(std::lround(rects[i].x)));
@@ -74,11 +98,18 @@ void Renderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
         std::fill_n(row, x1 - x0, colour);
         continue;
       }
-      for (int x = 0; x < x1 - x0; ++x) {
-        const std::uint32_t d = row[x];
-        row[x] = ((((d & 0x00ff00ffu) * keep + rb) >> 8) & 0x00ff00ffu) |
-                 ((((d >> 8) & 0x00ff00ffu) * keep + ag) & 0xff00ff00u);
+      auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+      const int n = x1 - x0;
+      int x = 0;
+      for (; x + 4 <= n; x += 4, bytes += 16) {  // four pixels at a time
+        Bytes16 v;
+        std::memcpy(&v, bytes, 16);
+        const Bytes16 out = __builtin_convertvector((__builtin_convertvector(v, Lanes16) * k16v + add16) >> 8, Bytes16);
+        std::memcpy(bytes, &out, 16);
       }
+      for (; x < n; ++x, bytes += 4)
+        for (int b = 0; b < 4; ++b)
+          bytes[b] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(bytes[b] * k16 + add[b]) >> 8);
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -115,12 +146,54 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable, const FrameExtra
 
   direct_ = directTarget_ ? directTarget_() : nullptr;
   if (direct_ && (direct_->format->BytesPerPixel != 4 || direct_->w != outW || direct_->h != outH)) direct_ = nullptr;
-  if (list_.clear) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);  // also paints the bars
+  listAt_.clear();
+  for (const DrawItem& d : list_.items) listAt_.push_back(Extent(d));
+  const PixelRect full{0, 0, outW, outH};
+  // Only a direct target keeps its pixels from frame to frame (a GPU's buffers do not).
+  std::vector<PixelRect> regions;
+  if (direct_ && direct_ == shownOn_ && shownW_ == outW && shownH_ == outH && shownClear_ == list_.clear) {
+    regions = ChangedRegions(shown_, shownAt_, list_.items, listAt_);
+    std::vector<PixelRect> stretched;
+    for (std::size_t i = 0; i < list_.items.size(); ++i)
+      if (Stretched(list_.items[i])) stretched.push_back(listAt_[i]);
+    if (!regions.empty() && !stretched.empty()) regions = Enclosing(std::move(regions), stretched);
+  } else {
+    regions.assign(1, full);
   }
-  Execute(list_);
+  shown_ = list_.items;
+  shownAt_ = listAt_;
+  shownOn_ = direct_;
+  shownW_ = outW;
+  shownH_ = outH;
+  shownClear_ = list_.clear;
+  for (const PixelRect& r : regions) {
+    const PixelRect region = Meet(r, full);
+    if (region.Empty()) continue;
+    if (list_.clear && !direct_) {  // black, which also paints the bars (a direct target: band by band)
+      SDL_RenderSetClipRect(sdl_, nullptr);
+      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+      SDL_RenderClear(sdl_);
+    }
+    Execute(list_, listAt_, &region, list_.clear);
+  }
+}
+
+PixelRect Renderer::Extent(const DrawItem& d) {
+  PixelRect at = Pixels(d.rect);
+  if (d.kind == DrawKind::Text) {  // a text wider than its box overflows it
+    SDL_FRect dst{};
+    if (!TextTexture(d, dst)) return PixelRect{};
+    at = Pixels(Rect{dst.x, dst.y, dst.w, dst.h});
+  }
+  return Meet(at, Pixels(d.clip));
+}
+
+void Renderer::Over(const DrawList& list) {
+  std::vector<PixelRect> at;
+  for (const DrawItem& d : list.items) at.push_back(Extent(d));
+  Execute(list, at);
+  shown_.insert(shown_.end(), list.items.begin(), list.items.end());
+  shownAt_.insert(shownAt_.end(), at.begin(), at.end());
 }
 
 ArtShows Renderer::Probe(const std::string& file, int w, int h) {
@@ -128,20 +201,37 @@ ArtShows Renderer::Probe(const std::string& file, int w, int h) {
   return !art ? ArtShows::Nothing : art->opaque ? ArtShows::Opaque : ArtShows::SeeThrough;
 }
 
-void Renderer::Execute(const DrawList& list) {
+void Renderer::Execute(const DrawList& list, const std::vector<PixelRect>& at, const PixelRect* region, bool clear) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   const SDL_Rect full{0, 0, outW, outH};
+  const PixelRect area = region ? Meet(*region, PixelRect{0, 0, outW, outH}) : PixelRect{0, 0, outW, outH};
+  int rows = direct_ ? std::max(8, kBandBytes / std::max(1, 4 * (area.x1 - area.x0))) : area.y1 - area.y0;
+  // A stretched copy cut at band edges would not land on the pixels it does whole.
+  for (std::size_t i = 0; i < list.items.size() && rows < area.y1 - area.y0; ++i)
+    if (Stretched(list.items[i]) && Overlap(at[i], area)) rows = area.y1 - area.y0;
   SDL_Rect current{-1, -1, -1, -1};
-  for (const DrawItem& d : list.items) {
-    SDL_Rect clip{static_cast<int>(d.clip.x), static_cast<int>(d.clip.y), static_cast<int>(d.clip.w),
-                  static_cast<int>(d.clip.h)};
-    if (!SDL_IntersectRect(&clip, &full, &clip)) continue;
-    if (!SDL_RectEquals(&clip, &current)) {
-      SDL_RenderSetClipRect(sdl_, &clip);
-      clipPx_ = current = clip;
+  for (int y = area.y0; y < area.y1; y += rows) {
+    const PixelRect band{area.x0, y, area.x1, std::min(area.y1, y + rows)};
+    if (clear && direct_) {
+      clipPx_ = current = SDL_Rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+      const SDL_FRect all{static_cast<float>(band.x0), static_cast<float>(band.y0),
+                          static_cast<float>(band.x1 - band.x0), static_cast<float>(band.y1 - band.y0)};
+      FillDirect(&all, 1, SDL_Color{0, 0, 0, 255});
     }
-    Run(d);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const DrawItem& d = list.items[i];
+      if (!Overlap(at[i], band)) continue;
+      SDL_Rect clip{static_cast<int>(d.clip.x), static_cast<int>(d.clip.y), static_cast<int>(d.clip.w),
+                    static_cast<int>(d.clip.h)};
+      const SDL_Rect within{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+      if (!SDL_IntersectRect(&clip, &full, &clip) || !SDL_IntersectRect(&clip, &within, &clip)) continue;
+      if (!SDL_RectEquals(&clip, &current)) {
+        SDL_RenderSetClipRect(sdl_, &clip);
+        clipPx_ = current = clip;
+      }
+      Run(d);
+    }
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   clipPx_ = full;
@@ -224,14 +314,15 @@ void Renderer::MaskDirect(const Corners& m, const SDL_Rect& src, int x, int y, S
   const std::uint32_t colour = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
   const std::uint32_t crb = colour & 0x00ff00ffu, cag = (colour >> 8) & 0x00ff00ffu;
   constexpr std::uint32_t kHalf = 0x00800080u;
+  std::uint32_t share[256];  // by coverage: the colour's weight in 256ths, as FillDirect rounds it
+  for (std::uint32_t k = 0; k < 256; ++k) share[k] = (k * c.a * 256 + 32512) / 65025;
   for (int py = y0; py < y1; ++py) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                  static_cast<std::ptrdiff_t>(py) * s->pitch);
     const std::uint8_t* cover = m.alpha.data() + static_cast<std::ptrdiff_t>(src.y + py - y) * m.side + src.x - x;
     for (int px = x0; px < x1; ++px) {
-      const std::uint32_t k = cover[px] * c.a;  // up to 255 * 255
-      if (k == 0) continue;
-      const std::uint32_t a = (k * 256 + 32512) / 65025, keep = 256 - a;  // in 256ths, as FillDirect
+      const std::uint32_t a = share[cover[px]], keep = 256 - a;
+      if (a == 0) continue;
       if (a >= 256) {
         row[px] = colour;
         continue;
@@ -327,7 +418,8 @@ void Renderer::Blit(SDL_Texture* tex, const SDL_FRect& dst, const DrawItem& d, b
   SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
 }
 
-void Renderer::DrawText(const DrawItem& d) {
+// The text's texture and where it goes: centred in its area (near the top for `top`).
+const Renderer::Texture* Renderer::TextTexture(const DrawItem& d, SDL_FRect& dst) {
   const TextBox& box = d.text;
   const SDL_Color c = ColourOf(d);
   const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
@@ -336,14 +428,22 @@ void Renderer::DrawText(const DrawItem& d) {
     key.append(":").append(std::to_string(part));
   key.append(":t:").append(d.what);
   const Texture* t = Cached(key, [&] { return fonts_.RenderFitted(d.what, box, SDL_Color{c.r, c.g, c.b, 255}); });
-  if (!t) return;
+  if (!t) return nullptr;
   const SDL_FRect& area = F(d.rect);
   float w = static_cast<float>(t->w) * d.sx, h = static_cast<float>(t->h) * d.sy;
   float y = box.top ? area.y + std::min(area.h * 0.04f, (area.h - h) / 2) : area.y + (area.h - h) / 2;
+  dst = SDL_FRect{area.x + (area.w - w) / 2, y, w, h};
+  return t;
+}
+
+void Renderer::DrawText(const DrawItem& d) {
+  SDL_FRect dst{};
+  const Texture* t = TextTexture(d, dst);
+  if (!t) return;
   DrawItem shown = d;
-  shown.alpha = c.a / 255.0f;  // the colour's alpha and the item's
-  shown.tint = 0xffffffu;      // in the colour already
-  Blit(t->tex, SDL_FRect{area.x + (area.w - w) / 2, y, w, h}, shown, false);
+  shown.alpha = ColourOf(d).a / 255.0f;  // the colour's alpha and the item's
+  shown.tint = 0xffffffu;                // in the colour already
+  Blit(t->tex, dst, shown, false);
 }
 
 void Renderer::DrawEmoji(const DrawItem& d) {

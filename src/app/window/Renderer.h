@@ -14,6 +14,7 @@
 #include "app/window/Art.h"
 #include "app/window/DrawList.h"
 #include "app/window/Fonts.h"
+#include "app/window/FrameDiff.h"
 #include "app/window/Layout.h"
 #include "engine/Scene.h"
 
@@ -45,13 +46,23 @@ class Renderer {
   void DrawNotice(const std::string& text);
   // Frees every cached texture (a new scene, or lost render targets).
   void DropCache();
+  // The next Draw paints every pixel, not only what changed since the last.
+  void Redraw() { shownOn_ = nullptr; }
 
  private:
   struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
-  void Execute(const DrawList& list);
+  // Draws the items into `region` (the whole output when null), band by band on a direct
+  // target, each band cleared to black first with `clear`; `at`: where each item paints.
+  void Execute(const DrawList& list, const std::vector<PixelRect>& at, const PixelRect* region = nullptr,
+               bool clear = false);
+  // Draws over the canvas just drawn; the next frame paints those pixels again.
+  void Over(const DrawList& list);
+  // The pixels the item may paint, its clip taken.
+  PixelRect Extent(const DrawItem& d);
+  const Texture* TextTexture(const DrawItem& d, SDL_FRect& dst);
   void Run(const DrawItem& d);
   void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
   void FillDirect(const SDL_FRect* rects, int count, SDL_Color c);
@@ -82,6 +93,14 @@ class Renderer {
   std::unordered_map<std::string, Texture> cache_;
   std::unordered_map<std::uint64_t, Corners> corners_;  // the round shapes' edges, by pixel size
   DrawList list_;                                       // reused frame to frame
+  std::vector<PixelRect> listAt_;
+  // What the direct target shows now (the last frame and what was drawn over it), so the next
+  // frame paints only the regions that change. shownOn_: the surface it is in (null: unknown).
+  std::vector<DrawItem> shown_;
+  std::vector<PixelRect> shownAt_;
+  SDL_Surface* shownOn_ = nullptr;
+  int shownW_ = 0, shownH_ = 0;
+  bool shownClear_ = true;
 };
 
 }  // namespace kakera::window
