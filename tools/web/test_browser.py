@@ -2,7 +2,8 @@
 """The browser build in Debian's chromium (headless, through chromium-driver and Selenium),
 served from 127.0.0.1:
 
-  1. the first frame, and the title against the native game's --screenshot of the same frame;
+  1. the first frame, the title against the native game's --screenshot of the same frame, and
+     the two-finger outline of what can be tapped;
   2. taps (touch and mouse) from the title to room 1, a fragment taken;
   3. a reload (the page's quit save), the game continued: the fragment is still taken;
   4. a corrupt stored save: kept aside under its own name, the game starts fresh, and the
@@ -106,10 +107,14 @@ class Page:
         return x, y
 
     def touch(self, obj):
-        x, y = self.where(obj)
-        point = [{"x": x, "y": y, "id": 1}]
-        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
-        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.touches([self.where(obj)])
+        self.touches([])
+
+    def touches(self, points):
+        """Fingers down at these points, or all up for none."""
+        kind = "touchStart" if points else "touchEnd"
+        fingers = [{"x": x, "y": y, "id": i + 1} for i, (x, y) in enumerate(points)]
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": fingers})
 
     def click(self, obj):
         x, y = self.where(obj)
@@ -140,11 +145,16 @@ def native_title(native, work):
     return Image.open(out).convert("RGB")
 
 
+def changed(a, b):
+    """Pixels that differ by more than CHANNEL in a channel."""
+    return sum(1 for p in ImageChops.difference(a, b).getdata() if max(p) > CHANNEL)
+
+
 def compare(web, native, work):
     if web.size != native.size:
         fail(f"the canvas is {web.size}, the native picture {native.size}")
     diff = ImageChops.difference(web, native)
-    off = sum(1 for p in diff.getdata() if max(p) > CHANNEL)
+    off = changed(web, native)
     share = off / (web.size[0] * web.size[1])
     worst = max(max(p) for p in diff.getdata())
     if share > TOLERANCE:
@@ -183,14 +193,28 @@ def main():
             page.wait_shown("TitleStartButton01")
             share, worst = compare(page.canvas(), native_title(a.native, a.work), a.work)
 
-            # 2. To room 1 by touch, the introduction's pages by mouse, a fragment by touch. The
-            # sound device opens with the first tap, not before (a browser would block it).
+            # The sound device opens with the first touch, not before (a browser would block it).
             audio = "return !!(Module.SDL2 && Module.SDL2.audioContext);"
             if page.js(audio):
                 fail("the sound device opened before the first tap")
-            to_room1(page)
+            # Two fingers outline what can be tapped, on the buttons below (the first finger's ring
+            # stays at the top, where nothing is to be tapped); let go, the title is as it was.
+            before = page.canvas()
+            page.touches([(100, 60), (440, 60)])
+            time.sleep(0.3)
+            held = page.canvas()
+            page.touches([])
+            time.sleep(0.3)
+            lower = (0, 300, SIZE[0], SIZE[1])
+            if changed(before.crop(lower), held.crop(lower)) < 1000:
+                fail("two fingers held on the title outline nothing")
+            if changed(before, page.canvas()) or page.probe("scene") != "TitleScene":
+                fail("two fingers let go leave the title changed")
             if not page.js(audio):
-                fail("the first tap did not open the sound device:\n" + page.log())
+                fail("the first touch did not open the sound device:\n" + page.log())
+
+            # 2. To room 1 by touch, the introduction's pages by mouse, a fragment by touch.
+            to_room1(page)
             for book in ("tutorial_Book01", "tutorial_Book03"):
                 page.wait_shown(book)
                 page.wait_idle()
