@@ -11,10 +11,7 @@
 #include "game/GameComponents.h"
 
 #ifdef KAKERA_WINDOW
-#include "app/window/Offscreen.h"
-#include "app/window/TextLanguage.h"
-#include "app/window/ViewShots.h"
-#include "app/window/Window.h"
+#include "app/window/FrontEnd.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/Browser.h"
 #endif
@@ -65,12 +62,8 @@ int main(int argc, char** argv) {
   RegisterGameComponents(registry);
   if (!run.screenshotViews.empty()) {
 #ifdef KAKERA_WINDOW
-    window::ViewShots shots(run.screenshotViews, run.screenshotW, run.screenshotH, std::cerr);
-    if (!shots.ok()) return 2;
-    int status = RunHeadless(
-        run, options, registry, std::cerr, [&shots](Engine&) { return shots.Finish(); },
-        [&shots](Engine& engine, const std::string& cmd) { shots.After(engine, cmd); });
-    return status;
+    const window::FrontEnd* frontEnd = window::LoadFrontEnd(std::cerr);
+    return frontEnd ? frontEnd->screenshots(run, options, registry) : 1;
 #else
     std::cerr << "kakera: this build has no renderer for --screenshot-views\n";
     return 1;
@@ -78,10 +71,8 @@ int main(int argc, char** argv) {
   }
   if (!run.screenshot.empty()) {
 #ifdef KAKERA_WINDOW
-    return RunHeadless(run, options, registry, std::cerr, [&run](Engine& engine) {
-      return window::WriteScreenshot(engine.scene(), run.screenshot, run.screenshotW, run.screenshotH, std::cerr,
-                                     window::TextLanguage(engine));
-    });
+    const window::FrontEnd* frontEnd = window::LoadFrontEnd(std::cerr);
+    return frontEnd ? frontEnd->screenshots(run, options, registry) : 1;
 #else
     std::cerr << "kakera: this build has no renderer for --screenshot\n";
     return 1;
@@ -102,7 +93,8 @@ int main(int argc, char** argv) {
   }
 #ifdef KAKERA_WINDOW
   if (!lockSaveFolder()) return 1;
-  return RunWindow(run, options, registry, processStart);
+  const window::FrontEnd* frontEnd = window::LoadFrontEnd(std::cerr);
+  return frontEnd ? frontEnd->window(run, options, registry, processStart) : 1;
 #else
   (void)processStart;
   std::cerr << "kakera: this build has no window; run with --headless --script FILE\n";

@@ -30,7 +30,7 @@ has() { grep -qxE -- "$1" <<<"$files"; }
 
 # Where everything lies.
 has /usr/games/kakera || fail "no /usr/games/kakera"
-others=$(grep -vE '^/usr/(games/kakera|share/games/kakera/.*|share/(applications|metainfo|man/man6|doc/kakera)/.*|share/icons/hicolor/.*)$' <<<"$files")
+others=$(grep -vE '^/usr/(games/kakera|lib/games/kakera/kakera-window\.so|share/games/kakera/.*|share/(applications|metainfo|man/man6|doc/kakera)/.*|share/icons/hicolor/.*)$' <<<"$files")
 [ -z "$others" ] || fail "files outside the game's places: $(tr '\n' ' ' <<<"$others")"
 for f in $(cd "$src/data" && find . -type f | sed 's|^\./||'); do
   has "/usr/share/games/kakera/$f" || fail "data file $f is not in /usr/share/games/kakera"
@@ -42,7 +42,8 @@ for m in $music; do
 done
 has /usr/share/man/man6/kakera\.6\.gz || fail "no manual page /usr/share/man/man6/kakera.6.gz"
 has /usr/share/doc/kakera/copyright || fail "no /usr/share/doc/kakera/copyright"
-exes=$(cd "$tmp/root" && find . -type f -perm -u+x | sed 's|^\./|/|')
+has /usr/lib/games/kakera/kakera-window\.so || fail "no window front end /usr/lib/games/kakera/kakera-window.so"
+exes=$(cd "$tmp/root" && find . -type f -perm -u+x ! -name kakera-window.so | sed 's|^\./|/|')
 [ "$exes" = /usr/games/kakera ] || fail "executables besides the game (tests, tools?): $(tr '\n' ' ' <<<"$exes")"
 tests=$(grep -iE '(_tests|_bench|Replay|Fuzz|/tests?/)' <<<"$files")
 [ -z "$tests" ] || fail "test files in the package: $(tr '\n' ' ' <<<"$tests")"
@@ -100,6 +101,10 @@ cp "$game" "$tmp/alone/kakera"
 alone=$(cd "$tmp/alone" && ./kakera --headless --script "$src/tests/scripts/title_start.script" 2>&1)
 grep -q '/usr/share/games/kakera[,;]' <<<"$alone" ||
   fail "/usr/games/kakera does not look for its data in /usr/share/games/kakera: $alone"
+# A picture loads the window front end from the unpacked /usr/lib/games/kakera.
+shot=$("$game" --screenshot "$tmp/title.png" --screenshot-size 90x160 --script "$src/tests/scripts/title_start.script" \
+  --save-dir "$tmp/save-shot" 2>&1) && [ -s "$tmp/title.png" ] ||
+  fail "the unpacked game draws no picture: $(tr '\n' ' ' <<<"$shot")"
 said=$("$game" --version 2>&1)
 grep -qw -- "$version" <<<"$said" || fail "'kakera --version' says '$said', not $version"
 
