@@ -56,6 +56,7 @@ float Coverage(float x, float y, float w, float h, float r) {
 
 void Renderer::DropCache() {
   shownOn_ = nullptr;  // the same items may rasterise anew (another face, another size)
+  underItems_.clear();
   for (auto& [key, t] : cache_) SDL_DestroyTexture(t.tex);
   cache_.clear();
   for (auto& [key, m] : corners_) SDL_DestroyTexture(m.tex);
@@ -160,6 +161,7 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable, const FrameExtra
   } else {
     regions.assign(1, full);
   }
+  if (direct_ && regions.size() == 1 && regions[0].Area() == full.Area() && Fade(full)) regions.clear();
   shown_ = list_.items;
   shownAt_ = listAt_;
   shownOn_ = direct_;
@@ -176,6 +178,78 @@ void Renderer::Draw(const Scene& scene, bool highlightTappable, const FrameExtra
     }
     Execute(list_, listAt_, &region, list_.clear);
   }
+}
+
+// Under a translucent cover over the whole output (a fade), what lies under it is drawn once and
+// kept; while the fade runs each frame is that copy blended with the cover in one pass, then what
+// lies above the cover. False when there is no such cover (the copy goes).
+bool Renderer::Fade(const PixelRect& full) {
+  // The cover: the run of one object's fills round the whole output (later opaque items may
+  // have cut it into pieces) where this frame starts to differ from the last; under it nothing
+  // changed.
+  std::size_t same = 0;
+  while (same < list_.items.size() && same < shown_.size() && SameItem(list_.items[same], shown_[same])) ++same;
+  std::size_t from = 0, to = 0;
+  SDL_Color c{};
+  if (same < list_.items.size() && list_.items[same].kind == DrawKind::Fill) {
+    const DrawItem& d = list_.items[same];
+    auto inRun = [&](std::size_t n) {
+      const DrawItem& e = list_.items[n];
+      return e.kind == DrawKind::Fill && e.id == d.id && e.color == d.color && e.alpha == d.alpha;
+    };
+    std::size_t j = same, i = same;
+    while (j > 0 && inRun(j - 1)) --j;
+    while (i + 1 < list_.items.size() && inRun(i + 1)) ++i;
+    PixelRect round{full.x1, full.y1, 0, 0};
+    for (std::size_t n = j; n <= i; ++n) {
+      const PixelRect at = Meet(Pixels(list_.items[n].rect), Pixels(list_.items[n].clip));
+      round = PixelRect{std::min(round.x0, at.x0), std::min(round.y0, at.y0), std::max(round.x1, at.x1),
+                        std::max(round.y1, at.y1)};
+    }
+    c = ColourOf(d);
+    if (Meet(round, full).Area() == full.Area() && c.a > 0 && c.a < 255) from = j, to = i + 1;
+  }
+  if (to == 0) {
+    if (under_) SDL_FreeSurface(under_);
+    under_ = nullptr;
+    underItems_.clear();
+    return false;
+  }
+  const auto begin = list_.items.begin();
+  const auto cut = [](std::size_t n) { return static_cast<std::ptrdiff_t>(n); };
+  DrawList under;
+  under.items.assign(begin, begin + cut(from));
+  under.clear = list_.clear;
+  const bool kept = under_ && under_->w == direct_->w && under_->h == direct_->h && underClear_ == under.clear &&
+                    underItems_.size() == under.items.size() &&
+                    std::equal(under.items.begin(), under.items.end(), underItems_.begin(), SameItem);
+  SDL_RenderFlush(sdl_);
+  auto copy = [](const SDL_Surface* src, SDL_Surface* dst) {
+    for (int y = 0; y < dst->h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch,
+                  static_cast<const std::uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch,
+                  4 * static_cast<std::size_t>(dst->w));
+  };
+  if (!kept) {
+    const std::vector<PixelRect> underAt(listAt_.begin(), listAt_.begin() + cut(from));
+    Execute(under, underAt, &full, under.clear);
+    SDL_RenderFlush(sdl_);
+    if (!under_ || under_->w != direct_->w || under_->h != direct_->h) {
+      if (under_) SDL_FreeSurface(under_);
+      under_ = SDL_CreateRGBSurfaceWithFormat(0, direct_->w, direct_->h, 32, direct_->format->format);
+    }
+    if (under_) {
+      copy(direct_, under_);
+      underItems_ = under.items;
+      underClear_ = under.clear;
+    }
+  }
+  // The cover's pieces over it, then what lies above.
+  DrawList above;
+  above.items.assign(begin + cut(from), list_.items.end());
+  const std::vector<PixelRect> aboveAt(listAt_.begin() + cut(from), listAt_.end());
+  Execute(above, aboveAt, &full, false, kept ? under_ : nullptr);
+  return true;
 }
 
 PixelRect Renderer::Extent(const DrawItem& d) {
@@ -201,7 +275,8 @@ ArtShows Renderer::Probe(const std::string& file, int w, int h) {
   return !art ? ArtShows::Nothing : art->opaque ? ArtShows::Opaque : ArtShows::SeeThrough;
 }
 
-void Renderer::Execute(const DrawList& list, const std::vector<PixelRect>& at, const PixelRect* region, bool clear) {
+void Renderer::Execute(const DrawList& list, const std::vector<PixelRect>& at, const PixelRect* region, bool clear,
+                       const SDL_Surface* base) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   const SDL_Rect full{0, 0, outW, outH};
@@ -213,7 +288,14 @@ void Renderer::Execute(const DrawList& list, const std::vector<PixelRect>& at, c
   SDL_Rect current{-1, -1, -1, -1};
   for (int y = area.y0; y < area.y1; y += rows) {
     const PixelRect band{area.x0, y, area.x1, std::min(area.y1, y + rows)};
-    if (clear && direct_) {
+    if (base && direct_) {
+      SDL_RenderFlush(sdl_);
+      for (int r = band.y0; r < band.y1; ++r)
+        std::memcpy(
+            static_cast<std::uint8_t*>(direct_->pixels) + static_cast<std::ptrdiff_t>(r) * direct_->pitch + 4 * band.x0,
+            static_cast<const std::uint8_t*>(base->pixels) + static_cast<std::ptrdiff_t>(r) * base->pitch + 4 * band.x0,
+            4 * static_cast<std::size_t>(band.x1 - band.x0));
+    } else if (clear && direct_) {
       clipPx_ = current = SDL_Rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
       const SDL_FRect all{static_cast<float>(band.x0), static_cast<float>(band.y0),
                           static_cast<float>(band.x1 - band.x0), static_cast<float>(band.y1 - band.y0)};

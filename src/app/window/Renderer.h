@@ -23,7 +23,10 @@ namespace kakera::window {
 class Renderer {
  public:
   Renderer(SDL_Renderer* sdl, Fonts& fonts) : sdl_(sdl), fonts_(fonts), art_(sdl) {}
-  ~Renderer() { DropCache(); }
+  ~Renderer() {
+    DropCache();
+    if (under_) SDL_FreeSurface(under_);
+  }
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -55,9 +58,10 @@ class Renderer {
     int w = 0, h = 0;
   };
   // Draws the items into `region` (the whole output when null), band by band on a direct
-  // target, each band cleared to black first with `clear`; `at`: where each item paints.
+  // target, each band cleared to black first with `clear` or copied from `base` (a surface of
+  // the same size); `at`: where each item paints.
   void Execute(const DrawList& list, const std::vector<PixelRect>& at, const PixelRect* region = nullptr,
-               bool clear = false);
+               bool clear = false, const SDL_Surface* base = nullptr);
   // Draws over the canvas just drawn; the next frame paints those pixels again.
   void Over(const DrawList& list);
   // The pixels the item may paint, its clip taken.
@@ -66,6 +70,7 @@ class Renderer {
   void Run(const DrawItem& d);
   void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
   void FillDirect(const SDL_FRect* rects, int count, SDL_Color c);
+  bool Fade(const PixelRect& full);
   void RoundShape(const SDL_FRect& r, SDL_Color c, float width);
   void DrawText(const DrawItem& d);
   void DrawEmoji(const DrawItem& d);
@@ -101,6 +106,10 @@ class Renderer {
   SDL_Surface* shownOn_ = nullptr;
   int shownW_ = 0, shownH_ = 0;
   bool shownClear_ = true;
+  // Under a fade: the pixels of the items under its cover, kept while it runs.
+  SDL_Surface* under_ = nullptr;
+  std::vector<DrawItem> underItems_;
+  bool underClear_ = true;
 };
 
 }  // namespace kakera::window
