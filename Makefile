@@ -86,7 +86,7 @@ format-check: deps
 	$(FORMATTED) | xargs clang-format --dry-run -Werror
 	@echo "format: every C++ source follows .clang-format"
 
-test: format-check test-release test-sanitize test-nowindow test-fuzz memcheck test-package
+test: format-check test-release test-sanitize test-nowindow test-fuzz memcheck test-package test-web
 
 # build/deb/kakera_<version>_<arch>.deb, built from a copy of the tree (tools/package/build-deb.sh).
 deb: deps-play
