@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build (emcmake cmake -DKAKERA_WEB=ON): the same game, its window driven by the
 # page's frame loop. With the window: kakera.js/.wasm/.data for the page; without it
 # (-DKAKERA_WINDOW=OFF): kakera-headless.js, the script runner under node on the real files.

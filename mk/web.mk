@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build: `make web`, `make serve-web`, and its test.
 # The toolchain and what the libraries' source builds need (scripts/web/build-deps.sh builds them
 # into a per-user cache and prints where), then the fonts' cutter.

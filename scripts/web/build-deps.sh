@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries of the browser build for WebAssembly from Debian's source packages and
 # prints the prefix they are in on its last line. Installs nothing: `make web` installs the
 # toolchain (WEB_PACKAGES in mk/web.mk) first.

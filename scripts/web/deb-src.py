@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints deb-src entries (deb822) mirroring the Debian `deb` entries apt already uses.
 
 Reads the sources apt reads (sources.list, sources.list.d/*.list and *.sources) and keeps

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """deb-src.py on small apt configurations: `python3 scripts/web/test_deb_src.py`."""
 import os
 import subprocess

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The two fonts of the browser build, cut down to the characters the game can show.
 
 Every string of data/locale/*.json and data/scenes/*.json, plus printable ASCII (the engine's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The browser build in Debian's chromium (headless, through chromium-driver and Selenium),
 served from 127.0.0.1:
 

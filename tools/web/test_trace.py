@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The whole-game script played by the runner built for WebAssembly (under node) and by the
 native one: both must reach the script's end and write the same trace, byte for byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's front end: the window's game, stepped by the page's frame loop instead of a
 // loop of our own (a page may not block), its sound waiting for the first tap.
 #pragma once

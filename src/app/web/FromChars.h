@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emscripten 3.1.6's C++ library reads integers with std::from_chars but not floating point; the
 // browser build includes this first in every file (cmake/Web.cmake) so the game's parsers need
 // no second path. As the standard's: no leading space or '+', the C locale (the only one a page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's main loop: real-time frames, input mapped onto the canvas, drawing only when
 // something changed, and long sleeps while nothing is due.
 #include "app/window/Window.h"
