@@ -107,7 +107,7 @@ TEST(AboutPage, EveryLanguageNamesEveryLicenceFontLibraryAndTool) {
       {"aboutMadeBy01", {"Kakera"}},
       {"aboutLicence01", {"GPL-3.0-or-later", "CC-BY-SA-4.0"}},
       {"aboutFonts01", {"Noto Sans CJK", "Noto Color Emoji", "SIL Open Font License 1.1", "DejaVu Sans"}},
-      {"aboutLibraries01", {"SDL2", "SDL2_ttf", "SDL2_image", "libvorbis", "libunibreak", "nlohmann/json"}},
+      {"aboutLibraries01", {"SDL2", "SDL2_ttf", "nanosvg", "libpng", "libvorbis", "libunibreak", "nlohmann/json"}},
       {"aboutMusic01", {"FluidSynth", "TimGM6mb"}},
   };
   Harness h("GameScene");
