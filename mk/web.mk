@@ -22,7 +22,10 @@ mkdir -p $(1)/host/include $(1)/host/share/cmake && \
 cp -rp /usr/include/nlohmann $(1)/host/include/ && cp -rp /usr/share/cmake/nlohmann_json $(1)/host/share/cmake/
 endef
 # One configure line for both web builds: $(1) the folder, $(2) the extra options.
+# A build folder configured against another prefix (the libraries' recipes changed) starts
+# afresh: CMake keeps the libraries it found in its cache.
 define web-configure
+{ [ ! -f $(1)/CMakeCache.txt ] || grep -q "$$prefix" $(1)/CMakeCache.txt || rm -rf $(1); } && \
 $(call web-json,$(1)) && \
 emcmake $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DKAKERA_WEB=ON -DKAKERA_TESTS=OFF -DKAKERA_BENCH=OFF \
   -DCMAKE_PREFIX_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \

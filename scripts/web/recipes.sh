@@ -1,4 +1,5 @@
 # The libraries of the browser build, one recipe each; sourced by build-deps.sh.
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A recipe runs in the package's unpacked source folder and installs static libraries into
 # $PREFIX. Only what the game uses is switched on: smaller downloads and fewer ways to break.
 
@@ -7,7 +8,7 @@
 # $PREFIX. SDL2's configure alone takes as long as the whole other lane.
 WEB_STAGES=(
   "libsdl2 | zlib libpng1.6 freetype libogg libvorbis libunibreak"
-  "libsdl2-ttf | libsdl2-image"
+  "harfbuzz libsdl2-ttf | libsdl2-image"
 )
 WEB_SOURCES=$(printf '%s ' "${WEB_STAGES[@]}" | tr -d '|')
 
@@ -89,10 +90,18 @@ recipe_libsdl2() {
   em_cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS="$THREADS"
 }
 
-# FreeType only: the game breaks lines itself and needs no shaping.
+# Shaping as the desktop's SDL2_ttf does it (kerning, the emoji's advance), so both draw the
+# same picture; FreeType only underneath, nothing else switched on.
+recipe_harfbuzz() {
+  em_cmake -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_BUILD_UTILS=OFF
+  # Its pkg-config file asks for threads, which the single-threaded page links without.
+  sed -i 's/ *-pthread//g' "$PREFIX/lib/pkgconfig/harfbuzz.pc"
+}
+
 recipe_libsdl2_ttf() {
-  em_cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-  install_pc SDL2_ttf.pc.in freetype2
+  em_cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
+  install_pc SDL2_ttf.pc.in "freetype2 harfbuzz"
 }
 
 # SVG for the art, PNG (through libpng) for saving pictures; every other format off.
