@@ -1,5 +1,5 @@
-# The libraries of the browser build, one recipe each; sourced by build-deps.sh.
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The libraries of the browser build, one recipe each; sourced by build-deps.sh.
 # A recipe runs in the package's unpacked source folder and installs static libraries into
 # $PREFIX. Only what the game uses is switched on: smaller downloads and fewer ways to break.
 
