@@ -79,7 +79,7 @@ test-nowindow: deps
 	@echo "nowindow: built without SDL, perfect_ending.script plays"
 
 # The C++ sources follow .clang-format; `make format` rewrites them, the check only reports.
-FORMATTED = git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/'
+FORMATTED = git ls-files '*.cpp' '*.h' | grep -v -e '^fuzz/corpus/' -e '^third_party/'
 format:
 	$(FORMATTED) | xargs clang-format -i
 format-check: deps

@@ -49,8 +49,9 @@ TEST(FrontEnd, AGameWithoutItsModuleSaysWhereItLookedInOneLine) {
   char buf[512];
   while (std::fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_NE(pclose(p), 0);
-  EXPECT_EQ(FirstLine(out), "kakera: no window front end kakera-window.so (looked in " + (dir / "kakera-window.so").string() +
-                                ", " + (dir.parent_path() / "lib/kakera/kakera-window.so").string() + ", " +
+  EXPECT_EQ(FirstLine(out), "kakera: no window front end kakera-window.so (looked in " +
+                                (dir / "kakera-window.so").string() + ", " +
+                                (dir.parent_path() / "lib/kakera/kakera-window.so").string() + ", " +
                                 KAKERA_INSTALL_MODULE "/kakera-window.so)")
       << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;

@@ -22,12 +22,9 @@ SDL_Surface* RasteriseSvgText(std::string text, int w, int h, std::string& error
     return nullptr;
   }
   float scale = 1.0f;
-  if (w > 0 && h > 0)
-    scale = std::min(static_cast<float>(w) / image->width, static_cast<float>(h) / image->height);
-  else if (w > 0)
-    scale = static_cast<float>(w) / image->width;
-  else if (h > 0)
-    scale = static_cast<float>(h) / image->height;
+  if (w > 0 && h > 0) scale = std::min(static_cast<float>(w) / image->width, static_cast<float>(h) / image->height);
+  else if (w > 0) scale = static_cast<float>(w) / image->width;
+  else if (h > 0) scale = static_cast<float>(h) / image->height;
   const int outW = static_cast<int>(std::ceil(image->width * scale));
   const int outH = static_cast<int>(std::ceil(image->height * scale));
   std::unique_ptr<NSVGrasterizer, decltype(&nsvgDeleteRasterizer)> rast(nsvgCreateRasterizer(), nsvgDeleteRasterizer);
@@ -37,8 +34,8 @@ SDL_Surface* RasteriseSvgText(std::string text, int w, int h, std::string& error
     error = "cannot make a " + std::to_string(outW) + "x" + std::to_string(outH) + " picture: " + SDL_GetError();
     return nullptr;
   }
-  nsvgRasterize(rast.get(), image.get(), 0.0f, 0.0f, scale, static_cast<unsigned char*>(rgba->pixels), rgba->w,
-                rgba->h, rgba->pitch);
+  nsvgRasterize(rast.get(), image.get(), 0.0f, 0.0f, scale, static_cast<unsigned char*>(rgba->pixels), rgba->w, rgba->h,
+                rgba->pitch);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rgba);
   if (!argb) error = std::string("cannot convert the picture: ") + SDL_GetError();
