@@ -11,8 +11,8 @@ namespace kakera {
 
 namespace {
 
-const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& o : Options())
+const OptionRow* Find(std::string_view name) {
+  for (const OptionRow& o : Options())
     if (o.name == name || (!o.alias.empty() && o.alias == name)) return &o;
   return nullptr;
 }
@@ -21,7 +21,7 @@ std::string_view GroupTitle(OptionGroup g) {
   return g == OptionGroup::Players ? "Options for players" : "Options for developers (scripts, tests, pictures)";
 }
 
-std::string LeftColumn(const OptionSpec& o) {
+std::string LeftColumn(const OptionRow& o) {
   std::string s(o.name);
   if (!o.alias.empty()) s += ", " + std::string(o.alias);
   if (!o.value.empty()) s += " " + std::string(o.value);
@@ -73,7 +73,7 @@ std::string UsageText() {
   constexpr std::size_t kColumn = 26;
   for (OptionGroup g : {OptionGroup::Players, OptionGroup::Developers}) {
     s += "\n" + std::string(GroupTitle(g)) + ":\n";
-    for (const OptionSpec& o : Options()) {
+    for (const OptionRow& o : Options()) {
       if (o.group != g) continue;
       std::string left = "  " + LeftColumn(o);
       left += left.size() + 2 <= kColumn ? std::string(kColumn - left.size(), ' ') : "\n" + std::string(kColumn, ' ');
@@ -87,7 +87,7 @@ std::string ManOptions() {
   std::string s;
   for (OptionGroup g : {OptionGroup::Players, OptionGroup::Developers}) {
     s += ".SS \"" + std::string(GroupTitle(g)) + "\"\n";
-    for (const OptionSpec& o : Options()) {
+    for (const OptionRow& o : Options()) {
       if (o.group != g) continue;
       s += ".TP\n\\fB" + Roff(o.name) + "\\fR";
       if (!o.alias.empty()) s += ", \\fB" + Roff(o.alias) + "\\fR";
@@ -113,13 +113,13 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     }
     const std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, eq);
-    const OptionSpec* spec = Find(name);
-    if (!spec) {
+    const OptionRow* option = Find(name);
+    if (!option) {
       fail("unknown option '" + name + "'");
       break;
     }
     std::string value;
-    if (spec->takes == Takes::Nothing) {
+    if (option->takes == Takes::Nothing) {
       if (eq != std::string::npos) fail("option " + name + " takes no value, not '" + a.substr(eq + 1) + "'");
     } else if (eq != std::string::npos) {
       value = a.substr(eq + 1);
@@ -128,11 +128,11 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     } else {
       fail("option " + name + " needs a value");
     }
-    if (r.error.empty() && spec->takes == Takes::Path && value.empty())
+    if (r.error.empty() && option->takes == Takes::Path && value.empty())
       fail("option " + name + " needs a path, not ''");
     if (!r.error.empty()) break;
-    fail(spec->apply(o, value));
-    given.insert(spec->name);
+    fail(option->apply(o, value));
+    given.insert(option->name);
   }
   if (!r.error.empty() || o.help || o.version || o.helpMan) return r;
   if (o.headless && o.script.empty()) fail("--headless needs --script FILE");

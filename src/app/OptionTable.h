@@ -18,7 +18,7 @@ enum class OptionGroup { Players, Developers, Hidden };
 // A path may not be empty: that would quietly mean the current folder, or no file at all.
 enum class Takes { Nothing, Text, Path };
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;  // "--save-dir"
   Takes takes = Takes::Nothing;
   std::string_view value;  // what it takes, as --help shows it
@@ -30,6 +30,20 @@ struct OptionSpec {
 };
 
 namespace option_detail {
+
+// A flag: sets its member.
+template <bool RunOptions::*member>
+std::string Flag(RunOptions& o, const std::string&) {
+  o.*member = true;
+  return {};
+}
+
+// A value taken as it stands (a path or a name).
+template <auto member>
+std::string Store(RunOptions& o, const std::string& v) {
+  o.*member = v;
+  return {};
+}
 
 inline std::string ScreenshotSize(RunOptions& o, const std::string& v) {
   int w = 0, h = 0;
@@ -73,119 +87,58 @@ inline std::string Consent(RunOptions& o, const std::string& v) {
 
 }  // namespace option_detail
 
-inline const std::vector<OptionSpec>& Options() {
+inline const std::vector<OptionRow>& Options() {
   using G = OptionGroup;
   using T = Takes;
   using R = RunOptions;
-  using S = const std::string&;
   static const std::string adsModes = AdsModeNames("|", "|");
-  static const std::vector<OptionSpec> table = {
+  static const std::vector<OptionRow> table = {
       {"--fullscreen", T::Nothing, "", G::Players, "start full screen (F11 or Alt+Enter switches back)",
-       [](R& o, S) {
-         o.fullscreen = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::fullscreen>},
       {"--save-dir", T::Path, "DIR", G::Players,
-       "keep the save and the privacy choice in DIR, not in $XDG_DATA_HOME/kakera",
-       [](R& o, S v) {
-         o.saveDir = v;
-         return std::string();
-       }},
+       "keep the save and the privacy choice in DIR, not in $XDG_DATA_HOME/kakera", option_detail::Store<&R::saveDir>},
       {"--data", T::Path, "DIR", G::Players, "read the game's data (scenes, art, sounds) from DIR",
-       [](R& o, S v) {
-         o.dataDir = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::dataDir>},
       {"--system-language", T::Text, "TAG", G::Players,
        "start in this language (ja_JP, de, zh_TW, zh-Hans...), not the locale's",
-       [](R& o, S v) {
-         o.systemLanguage = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::systemLanguage>},
       {"--verbose", T::Nothing, "", G::Players, "print the informational log lines too, not only warnings and errors",
-       [](R& o, S) {
-         o.verbose = true;
-         return std::string();
-       }},
-      {"--help", T::Nothing, "", G::Players, "print the options and exit",
-       [](R& o, S) {
-         o.help = true;
-         return std::string();
-       },
-       "-h"},
-      {"--version", T::Nothing, "", G::Players, "print the version and exit",
-       [](R& o, S) {
-         o.version = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::verbose>},
+      {"--help", T::Nothing, "", G::Players, "print the options and exit", option_detail::Flag<&R::help>, "-h"},
+      {"--version", T::Nothing, "", G::Players, "print the version and exit", option_detail::Flag<&R::version>},
 
       {"--headless", T::Nothing, "", G::Developers, "play --script without a window",
-       [](R& o, S) {
-         o.headless = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::headless>},
       {"--script", T::Path, "FILE", G::Developers, "the script to play (--headless, --screenshot, --screenshot-views)",
-       [](R& o, S v) {
-         o.script = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::script>},
       {"--start-scene", T::Text, "NAME", G::Developers, "start in scene NAME, not TitleScene",
-       [](R& o, S v) {
-         o.startScene = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::startScene>},
       {"--trace", T::Path, "FILE", G::Developers, "write what happens, one JSON line per event, to FILE",
-       [](R& o, S v) {
-         o.tracePath = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::tracePath>},
       {"--dump", T::Path, "FILE", G::Developers, "write the game state after the script to FILE",
-       [](R& o, S v) {
-         o.dumpPath = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::dumpPath>},
       {"--dt", T::Text, "SECONDS", G::Developers, "the fixed frame step, 0.0001 to 1 (1/60 unless given)",
        option_detail::Dt},
       {"--strict", T::Nothing, "", G::Developers, "a tap fails unless it lands on the object it names",
-       [](R& o, S) {
-         o.strict = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::strict>},
       {"--audio-out", T::Path, "FILE.wav", G::Developers, "render the music and sounds the script plays to a WAV",
-       [](R& o, S v) {
-         o.audioOut = v;
-         return std::string();
-       }},
+       option_detail::Store<&R::audioOut>},
       {"--ads", T::Text, adsModes, G::Developers, "how the simulated advertisements answer (reward)",
        option_detail::Ads},
       {"--consent", T::Text, "eea|other[:ANSWER]", G::Developers,
        "the privacy region, and the form's own answer: accept, decline, dismiss, loadfail, showfail or offline",
        option_detail::Consent},
       {"--screenshot", T::Path, "FILE.png", G::Developers,
-       "play the script headless (if any), then draw the last frame to FILE.png",
-       [](R& o, S v) {
-         o.screenshot = v;
-         return std::string();
-       }},
+       "play the script headless (if any), then draw the last frame to FILE.png", option_detail::Store<&R::screenshot>},
       {"--screenshot-views", T::Path, "DIR", G::Developers,
-       "play the script and draw each view as it first shows into DIR",
-       [](R& o, S v) {
-         o.screenshotViews = v;
-         return std::string();
-       }},
+       "play the script and draw each view as it first shows into DIR", option_detail::Store<&R::screenshotViews>},
       {"--screenshot-size", T::Text, "WxH", G::Developers, "the pictures' size, 16 to 8192 a side (1080x1920)",
        option_detail::ScreenshotSize},
       {"--list-handlers", T::Nothing, "", G::Developers, "print every Component.Handler this build knows and exit",
-       [](R& o, S) {
-         o.listHandlers = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::listHandlers>},
 
       {"--help-man", T::Nothing, "", G::Hidden, "print the options for the manual page, as roff",
-       [](R& o, S) {
-         o.helpMan = true;
-         return std::string();
-       }},
+       option_detail::Flag<&R::helpMan>},
   };
   return table;
 }
